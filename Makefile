@@ -1,0 +1,46 @@
+# The two commands of the README:
+#   make run    installs what is missing, builds and runs the main job
+#   make test   installs what is missing, builds and runs every test, then the core tests
+#               again under AddressSanitizer and UndefinedBehaviorSanitizer
+BUILD ?= build
+SAN_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test test-release test-sanitize bench format-check clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/app/tollmarch-cli tables
+	$(BUILD)/app/tollmarch-cli course cambridge major
+
+test-release: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+$(SAN_BUILD)/build.ninja:
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLLMARCH_SANITIZE=ON -DTOLLMARCH_CORE_ONLY=ON
+
+test-sanitize: deps $(SAN_BUILD)/build.ninja
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+format-check:
+	@files=$$(git ls-files '*.cpp' '*.h'); \
+	if command -v clang-format >/dev/null; then clang-format --dry-run --Werror $$files; fi
+
+test: test-release test-sanitize format-check
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

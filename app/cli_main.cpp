@@ -1,0 +1,145 @@
+// tollmarch-cli: the headless front end. It runs the same core as the desktop program.
+#include "core/LookupTables.h"
+#include "core/Method.h"
+#include "core/PermutationTables.h"
+#include "core/Stage.h"
+#include "core/Startup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace tollmarch;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tollmarch-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  tables [DIR]            prepare (when missing or damaged) and load the permutation\n"
+    "                          table files in DIR (default: beside the program) and list them\n"
+    "  course METHOD STAGE     print the plain course of a built-in method lead by lead,\n"
+    "                          for example: course cambridge major\n"
+    "  methods                 list the built-in methods\n"
+    "  help                    show this text\n";
+
+// Start-up messages go to standard error; the command's own output to standard output.
+class StderrProgress final : public NullStartupProgress {
+public:
+    void setStatus(std::string_view text) override { std::cerr << text << "...\n"; }
+    void notice(std::string_view text) override { std::cerr << text << '\n'; }
+};
+
+std::shared_ptr<const PermutationTables> openTables(const fs::path& folder, bool quiet, fs::path* usedFolder) {
+    StderrProgress loud;
+    NullStartupProgress silent;
+    NullEventPump pump;
+    StartupOptions options;
+    options.programFolder = programFolder();
+    options.tableFolder = folder;
+    options.requireHelp = false;
+    ProgramData data = startUp(options, quiet ? static_cast<StartupProgress&>(silent) : loud, pump);
+    if (!data.ok()) {
+        std::cerr << data.fatalError << '\n';
+        return nullptr;
+    }
+    if (usedFolder) *usedFolder = data.tableFolder;
+    return data.tables;
+}
+
+int commandTables(const std::vector<std::string>& args) {
+    const fs::path folder = args.empty() ? programFolder() : fs::path(args[0]);
+    fs::path used;
+    if (!openTables(folder, false, &used)) return 1;
+    for (const auto& name : tableFileNames()) {
+        std::error_code ec;
+        const auto size = fs::file_size(used / name, ec);
+        std::cout << name << ' ' << (ec ? 0 : size) << '\n';
+    }
+    return 0;
+}
+
+int commandMethods() {
+    const auto& methods = builtInMethods();
+    for (int k = 1; k <= kBuiltInMethodCount; ++k) {
+        const MethodRecord& m = methods[static_cast<std::size_t>(k)];
+        std::string title = titleCase(m.name);
+        if (m.methodClass != ClassNone) title += ' ' + titleCase(methodClassName(m.methodClass));
+        title += ' ' + titleCase(stageName(m.stage));
+        std::cout << k << ' ' << title << '\n';
+    }
+    return 0;
+}
+
+int commandCourse(const std::vector<std::string>& args) {
+    if (args.size() < 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    // The method name may be two words ("double oxford"): the stage is the last argument.
+    const int stage = stageFromName(args.back());
+    std::string name;
+    for (std::size_t k = 0; k + 1 < args.size(); ++k) name += (k ? " " : "") + toLower(args[k]);
+    if (stage == 0) {
+        std::cerr << "Unknown stage: " << args.back() << '\n';
+        return 2;
+    }
+    const auto& methods = builtInMethods();
+    const MethodRecord* method = nullptr;
+    for (int k = kBuiltInMethodCount; k >= 1 && !method; --k)
+        if (methods[static_cast<std::size_t>(k)].name == name && methods[static_cast<std::size_t>(k)].stage == stage)
+            method = &methods[static_cast<std::size_t>(k)];
+    MethodRecord generated;
+    if (!method) {
+        const std::pair<const char*, GeneratedMethod> kinds[] = {{"plain", GeneratedMethod::Plain},
+                                                                 {"little", GeneratedMethod::Little},
+                                                                 {"grandsire", GeneratedMethod::Grandsire},
+                                                                 {"erin", GeneratedMethod::Erin},
+                                                                 {"stedman", GeneratedMethod::Stedman}};
+        for (const auto& [word, kind] : kinds)
+            if (name == word && makeGeneratedMethod(generated, kind, stage)) method = &generated;
+    }
+    if (!method) {
+        std::cerr << "No built-in method " << titleCase(name) << " on " << titleCase(stageName(stage)) << '\n';
+        return 1;
+    }
+    const auto tables = openTables(programFolder(), true, nullptr);
+    if (!tables) return 1;
+    std::string title = titleCase(method->name);
+    if (method->methodClass != ClassNone) title += ' ' + titleCase(methodClassName(method->methodClass));
+    std::cout << title << ' ' << titleCase(stageName(stage)) << ": plain course, lead heads\n";
+    std::string row = rounds(stage);
+    std::cout << "   0  " << row << '\n';
+    const int leads = plainCourseLeads(*method);
+    for (int lead = 1; lead <= leads; ++lead) {
+        row = ringPlainLead(*method, row, *tables);
+        std::printf("%4d  %s\n", lead, row.c_str());
+    }
+    std::cout << (row == rounds(stage) ? "Comes round after " : "Does not come round after ") << leads
+              << (leads == 1 ? " lead" : " leads") << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "tables") return commandTables(args);
+    if (command == "course") return commandCourse(args);
+    if (command == "methods") return commandMethods();
+    if (command == "help" || command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    std::cerr << "Unknown command: " << command << "\n\n" << kUsage;
+    return 2;
+}
