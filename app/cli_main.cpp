@@ -34,7 +34,8 @@ public:
     void notice(std::string_view text) override { std::cerr << text << '\n'; }
 };
 
-std::shared_ptr<const PermutationTables> openTables(const fs::path& folder, bool quiet, fs::path* usedFolder) {
+std::shared_ptr<const PermutationTables> openTables(const fs::path& folder, bool quiet,
+                                                    fs::path* usedFolder) {
     StderrProgress loud;
     NullStartupProgress silent;
     NullEventPump pump;
@@ -91,26 +92,30 @@ int commandCourse(const std::vector<std::string>& args) {
     const auto& methods = builtInMethods();
     const MethodRecord* method = nullptr;
     for (int k = kBuiltInMethodCount; k >= 1 && !method; --k)
-        if (methods[static_cast<std::size_t>(k)].name == name && methods[static_cast<std::size_t>(k)].stage == stage)
+        if (methods[static_cast<std::size_t>(k)].name == name &&
+            methods[static_cast<std::size_t>(k)].stage == stage)
             method = &methods[static_cast<std::size_t>(k)];
     MethodRecord generated;
     if (!method) {
-        const std::pair<const char*, GeneratedMethod> kinds[] = {{"plain", GeneratedMethod::Plain},
-                                                                 {"little", GeneratedMethod::Little},
-                                                                 {"grandsire", GeneratedMethod::Grandsire},
-                                                                 {"erin", GeneratedMethod::Erin},
-                                                                 {"stedman", GeneratedMethod::Stedman}};
+        const std::pair<const char*, GeneratedMethod> kinds[] = {
+            {"plain", GeneratedMethod::Plain},
+            {"little", GeneratedMethod::Little},
+            {"grandsire", GeneratedMethod::Grandsire},
+            {"erin", GeneratedMethod::Erin},
+            {"stedman", GeneratedMethod::Stedman}};
         for (const auto& [word, kind] : kinds)
             if (name == word && makeGeneratedMethod(generated, kind, stage)) method = &generated;
     }
     if (!method) {
-        std::cerr << "No built-in method " << titleCase(name) << " on " << titleCase(stageName(stage)) << '\n';
+        std::cerr << "No built-in method " << titleCase(name) << " on "
+                  << titleCase(stageName(stage)) << '\n';
         return 1;
     }
     const auto tables = openTables(programFolder(), true, nullptr);
     if (!tables) return 1;
     std::string title = titleCase(method->name);
-    if (method->methodClass != ClassNone) title += ' ' + titleCase(methodClassName(method->methodClass));
+    if (method->methodClass != ClassNone)
+        title += ' ' + titleCase(methodClassName(method->methodClass));
     std::cout << title << ' ' << titleCase(stageName(stage)) << ": plain course, lead heads\n";
     std::string row = rounds(stage);
     std::cout << "   0  " << row << '\n';
@@ -119,8 +124,8 @@ int commandCourse(const std::vector<std::string>& args) {
         row = ringPlainLead(*method, row, *tables);
         std::printf("%4d  %s\n", lead, row.c_str());
     }
-    std::cout << (row == rounds(stage) ? "Comes round after " : "Does not come round after ") << leads
-              << (leads == 1 ? " lead" : " leads") << '\n';
+    std::cout << (row == rounds(stage) ? "Comes round after " : "Does not come round after ")
+              << leads << (leads == 1 ? " lead" : " leads") << '\n';
     return 0;
 }
 

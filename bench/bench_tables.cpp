@@ -83,7 +83,8 @@ void BM_TransitionsAllRows(benchmark::State& state) {
     const StageTables& t = sharedTables().forStage(8);
     std::mt19937 random(7);
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(t.rows));
-    for (auto& c : codes) c = static_cast<std::uint8_t>(1 + random() % static_cast<unsigned>(t.codes));
+    for (auto& c : codes)
+        c = static_cast<std::uint8_t>(1 + random() % static_cast<unsigned>(t.codes));
     for (auto _ : state) {
         long sum = 0;
         for (int i = 0; i < t.rows; ++i) sum += t.transition(codes[static_cast<std::size_t>(i)], i);

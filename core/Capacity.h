@@ -19,8 +19,7 @@ public:
 /// A list with a fixed capacity whose valid indexes run from First to Last inclusive.
 /// Reads and writes outside that range throw CapacityExceeded with a plain description,
 /// so a composition can never write past a table.
-template <typename T, int First, int Last>
-class BoundedArray {
+template <typename T, int First, int Last> class BoundedArray {
 public:
     static constexpr int first = First;
     static constexpr int last = Last;

@@ -6,7 +6,9 @@ namespace tollmarch {
 
 namespace {
 
-constexpr char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The language compares its key words after lower-casing the word; the table texts are already
 // lower case, so only the word is folded.
@@ -18,7 +20,8 @@ constexpr bool equalsFolded(std::string_view word, std::string_view lowerKey) {
 }
 
 constexpr bool startsWithFolded(std::string_view text, std::string_view lowerKey) {
-    return text.size() >= lowerKey.size() && equalsFolded(text.substr(0, lowerKey.size()), lowerKey);
+    return text.size() >= lowerKey.size() &&
+           equalsFolded(text.substr(0, lowerKey.size()), lowerKey);
 }
 
 // Single-character slice of a letters table, empty when the index falls outside it.
@@ -27,7 +30,9 @@ constexpr std::string_view letterAt(std::string_view letters, int index) {
     return letters.substr(static_cast<std::size_t>(index), 1);
 }
 
-constexpr bool inRange(int value, int low, int high) { return value >= low && value <= high; }
+constexpr bool inRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
 
 // Lead-head codes exist on 5 to 8 bells (none on 5).
 constexpr std::string_view codeLettersFor(int stage) {
@@ -115,7 +120,8 @@ int bracketKindClosedBy(char ch) {
 }
 
 bool isOmitBracket(int kind) {
-    return inRange(kind, 1, kBracketKindCount) && kBracketKinds[static_cast<std::size_t>(kind)].omits;
+    return inRange(kind, 1, kBracketKindCount) &&
+           kBracketKinds[static_cast<std::size_t>(kind)].omits;
 }
 
 int stedmanStartNumber(std::string_view phrase) {
@@ -143,9 +149,13 @@ std::string_view callingPositionName(bool single, int index) {
     return names[static_cast<std::size_t>(index)];
 }
 
-std::string_view callingPositionLetter(int index) { return letterAt(kCallingPositionLetters, index); }
+std::string_view callingPositionLetter(int index) {
+    return letterAt(kCallingPositionLetters, index);
+}
 
-int leadHeadCodeCount(int stage) { return static_cast<int>(codeLettersFor(stage).size()); }
+int leadHeadCodeCount(int stage) {
+    return static_cast<int>(codeLettersFor(stage).size());
+}
 
 int leadHeadCodeIndex(int stage, char letter) {
     const auto letters = codeLettersFor(stage);
@@ -166,10 +176,14 @@ std::string_view coursingOrder(int stage, int index) {
     if (!inRange(index, 1, leadHeadCodeCount(stage))) return {};
     const auto k = static_cast<std::size_t>(index);
     switch (stage) {
-    case 6: return kCoursingOrders6[k];
-    case 7: return kCoursingOrders7[k];
-    case 8: return kCoursingOrders8[k];
-    default: return {};
+    case 6:
+        return kCoursingOrders6[k];
+    case 7:
+        return kCoursingOrders7[k];
+    case 8:
+        return kCoursingOrders8[k];
+    default:
+        return {};
     }
 }
 
@@ -187,9 +201,12 @@ int musicalRowIndex(MusicalRow row, int stage) {
     if (!inRange(stage, 6, 8)) return -1;
     const auto& indexes = kMusicalRowIndexes[static_cast<std::size_t>(stage - 6)];
     switch (row) {
-    case MusicalRow::Queens: return indexes.queens;
-    case MusicalRow::Tittums: return indexes.tittums;
-    case MusicalRow::Whittingtons: return indexes.whittingtons;
+    case MusicalRow::Queens:
+        return indexes.queens;
+    case MusicalRow::Tittums:
+        return indexes.tittums;
+    case MusicalRow::Whittingtons:
+        return indexes.whittingtons;
     }
     return -1;
 }

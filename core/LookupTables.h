@@ -52,9 +52,24 @@ struct PositionEntry {
 /// The letters and ordinals that may head a calling column. Compared exactly, case included,
 /// so "H" is a heading while "h" is not. Both "B" and "O" mean the bell is Before (2nds).
 inline constexpr std::array<PositionEntry, 18> kColumnHeadingLetters = {{
-    {"B", 2},     {"I", 3},      {"O", 2},     {"H", 0},     {"W", -1},   {"F", 4},
-    {"M", -2},    {"V", 5},      {"T", 3},     {"4ths", 4},  {"5ths", 5}, {"6ths", 6},
-    {"7ths", 7},  {"8ths", 8},   {"9ths", 9},  {"10ths", 10}, {"In", 3},  {"Out", 2},
+    {"B", 2},
+    {"I", 3},
+    {"O", 2},
+    {"H", 0},
+    {"W", -1},
+    {"F", 4},
+    {"M", -2},
+    {"V", 5},
+    {"T", 3},
+    {"4ths", 4},
+    {"5ths", 5},
+    {"6ths", 6},
+    {"7ths", 7},
+    {"8ths", 8},
+    {"9ths", 9},
+    {"10ths", 10},
+    {"In", 3},
+    {"Out", 2},
 }};
 
 /// Words that name a calling position in the calling ("home", "w", "sixths"), compared in
@@ -62,20 +77,22 @@ inline constexpr std::array<PositionEntry, 18> kColumnHeadingLetters = {{
 /// longer item, the words are tried in this order, so "out" wins over "o" and "before" over
 /// "b". A lone "b" or "w" is therefore Before or Wrong, never a bob or a call letter.
 inline constexpr std::array<PositionEntry, 36> kPositionWords = {{
-    {"out", 2},        {"2nds", 2},   {"in", 3},         {"thirds", 3},    {"3rds", 3},
-    {"fourths", 4},    {"4ths", 4},   {"fifths", 5},     {"5ths", 5},      {"sixths", 6},
-    {"6ths", 6},       {"sevenths", 7}, {"7ths", 7},     {"eighths", 8},   {"8ths", 8},
-    {"ninths", 9},     {"9ths", 9},   {"tenths", 10},    {"10ths", 10},    {"elevenths", 11},
-    {"11ths", 11},     {"twelveths", 12}, {"12ths", 12}, {"wrong", -1},    {"home", 0},
-    {"middle", -2},    {"before", 2}, {"i", 3},          {"o", 2},         {"t", 3},
-    {"f", 4},          {"v", 5},      {"w", -1},         {"h", 0},         {"m", -2},
+    {"out", 2},     {"2nds", 2},       {"in", 3},      {"thirds", 3},  {"3rds", 3},
+    {"fourths", 4}, {"4ths", 4},       {"fifths", 5},  {"5ths", 5},    {"sixths", 6},
+    {"6ths", 6},    {"sevenths", 7},   {"7ths", 7},    {"eighths", 8}, {"8ths", 8},
+    {"ninths", 9},  {"9ths", 9},       {"tenths", 10}, {"10ths", 10},  {"elevenths", 11},
+    {"11ths", 11},  {"twelveths", 12}, {"12ths", 12},  {"wrong", -1},  {"home", 0},
+    {"middle", -2}, {"before", 2},     {"i", 3},       {"o", 2},       {"t", 3},
+    {"f", 4},       {"v", 5},          {"w", -1},      {"h", 0},       {"m", -2},
     {"b", 2},
 }};
 
 /// Turns a position value into a place on this stage: values above 0 are places already,
 /// 0 and below count in from the back (0 -> stage, -1 -> stage - 1, -2 -> stage - 2).
 /// Column headings and position words share this convention.
-constexpr int columnHeadingPlace(int value, int stage) { return value > 0 ? value : stage + value; }
+constexpr int columnHeadingPlace(int value, int stage) {
+    return value > 0 ? value : stage + value;
+}
 /// A heading letter must be looked up as text; a bare character would silently convert to a
 /// place value.
 int columnHeadingPlace(char, int) = delete;
@@ -104,10 +121,10 @@ struct CallKey {
 
 /// The 24 call-definition keys, numbered from 0, compared in lower case.
 inline constexpr std::array<CallKey, 24> kCallKeys = {{
-    {"le", 280},  {"plh", 280},     {"bob", 340}, {"blh", 340}, {"-", 340},   {"b", 340},
-    {"single", 400}, {"slh", 400},  {"s", 400},   {"elh", 420}, {"extreme", 420}, {"e", 420},
-    {"wlh", 300}, {"xlh", 320},     {"ylh", 360}, {"zlh", 380}, {"hlp", 120}, {"hlb", 180},
-    {"hls", 240}, {"hle", 260},     {"hlw", 140}, {"hlx", 160}, {"hly", 200}, {"hlz", 220},
+    {"le", 280},     {"plh", 280}, {"bob", 340}, {"blh", 340}, {"-", 340},       {"b", 340},
+    {"single", 400}, {"slh", 400}, {"s", 400},   {"elh", 420}, {"extreme", 420}, {"e", 420},
+    {"wlh", 300},    {"xlh", 320}, {"ylh", 360}, {"zlh", 380}, {"hlp", 120},     {"hlb", 180},
+    {"hls", 240},    {"hle", 260}, {"hlw", 140}, {"hlx", 160}, {"hly", 200},     {"hlz", 220},
 }};
 
 /// The call key equal to `key` once lower-cased.
@@ -130,8 +147,8 @@ enum class EquateKeyword : int {
 
 /// The equate keywords, element k naming keyword k; element 0 unused.
 inline constexpr std::array<std::string_view, 11> kEquateKeywords = {
-    "",      "obs",    "start",     "lpc",      "maxchanges", "begin",
-    "blocks", "finishrow", "startrow", "cpl",   "type"};
+    "",       "obs",       "start",    "lpc", "maxchanges", "begin",
+    "blocks", "finishrow", "startrow", "cpl", "type"};
 
 /// The equate keyword equal to `key` once lower-cased.
 std::optional<EquateKeyword> findEquateKeyword(std::string_view key);
@@ -253,12 +270,12 @@ std::string_view stedmanPositionLetter(int place, char sixLetter);
 
 /// Names of calling positions 0..13 for a bob (and every call that is not a single) ...
 inline constexpr std::array<std::string_view, 14> kBobPositionNames = {
-    "Home",    "Wrong",   "Middle", "Before", "In",     "Fourths",   "Fifths",
-    "Sixths",  "Sevenths", "Eighths", "Ninths", "Tenths", "Elevenths", "Twelveths"};
+    "Home",   "Wrong",    "Middle",  "Before", "In",     "Fourths",   "Fifths",
+    "Sixths", "Sevenths", "Eighths", "Ninths", "Tenths", "Elevenths", "Twelveths"};
 /// ... and for a single, where a bell that stays in 3rds makes "Thirds" rather than going In.
 inline constexpr std::array<std::string_view, 14> kSinglePositionNames = {
-    "Home",    "Wrong",   "Middle", "Before", "Thirds", "Fourths",   "Fifths",
-    "Sixths",  "Sevenths", "Eighths", "Ninths", "Tenths", "Elevenths", "Twelveths"};
+    "Home",   "Wrong",    "Middle",  "Before", "Thirds", "Fourths",   "Fifths",
+    "Sixths", "Sevenths", "Eighths", "Ninths", "Tenths", "Elevenths", "Twelveths"};
 
 /// The name of calling position `index` (0..13); empty out of range.
 std::string_view callingPositionName(bool single, int index);
@@ -285,10 +302,10 @@ std::string_view callingPositionLetter(int index);
 
 /// Code letters for 5..8 bells; letter k (1-based) of a stage's text is code k.
 inline constexpr std::array<std::string_view, 4> kLeadHeadCodeLetters = {
-    "",              // 5 bells: no codes
-    "abefghlm",      // 6 bells
-    "pq",            // 7 bells
-    "abcdefghjklm",  // 8 bells
+    "",             // 5 bells: no codes
+    "abefghlm",     // 6 bells
+    "pq",           // 7 bells
+    "abcdefghjklm", // 8 bells
 };
 
 /// Coursing orders by lead-head code, stage 6 ...
@@ -359,8 +376,8 @@ int musicalRowIndex(MusicalRow row, int stage);
 /// just in front of them ("xxxx6578"). Its kind c = (x - 4) * 3 + (y - 4) for the pair xy;
 /// element c is the pair of kind c. Kind 4 would be "55", which cannot happen, so it is empty;
 /// element 0 unused.
-inline constexpr std::array<std::string_view, 8> kBackBellPairs = {
-    "", "45", "46", "54", "", "56", "64", "65"};
+inline constexpr std::array<std::string_view, 8> kBackBellPairs = {"", "45", "46", "54",
+                                                                   "", "56", "64", "65"};
 /// The bell pair of roll-up kind 1..7; empty for kind 4 and out of range.
 std::string_view backBellPair(int kind);
 

@@ -25,7 +25,8 @@ void compileDotted(std::string_view text, ChangeArray& changes, int from, int st
     }
 }
 
-constexpr std::array<int, 4> kCallOffsets = {slot::kPlain, slot::kBob, slot::kSingle, slot::kExtreme};
+constexpr std::array<int, 4> kCallOffsets = {slot::kPlain, slot::kBob, slot::kSingle,
+                                             slot::kExtreme};
 
 MethodRecord compileBuiltIn(const BuiltInMethodSource& src) {
     MethodRecord r;
@@ -52,19 +53,24 @@ MethodRecord compileBuiltIn(const BuiltInMethodSource& src) {
 struct RowStepper {
     const PermutationTables& tables;
     int stage;
-    int index = 0;       // small stages
-    WorkingRow row{};    // large stages
+    int index = 0;    // small stages
+    WorkingRow row{}; // large stages
 
     void start(std::string_view text) {
-        if (usesTables(stage)) index = rowIndexOf(text);
-        else row = rowToWorking(text);
+        if (usesTables(stage))
+            index = rowIndexOf(text);
+        else
+            row = rowToWorking(text);
     }
     void apply(StoredChange change) {
-        if (usesTables(stage)) index = tables.next(stage, change, index);
-        else applyPlaceMask(row, static_cast<std::uint32_t>(change), stage);
+        if (usesTables(stage))
+            index = tables.next(stage, change, index);
+        else
+            applyPlaceMask(row, static_cast<std::uint32_t>(change), stage);
     }
     std::string text() const {
-        return usesTables(stage) ? std::string(tables.rowText(stage, index)) : workingToRow(row, stage);
+        return usesTables(stage) ? std::string(tables.rowText(stage, index))
+                                 : workingToRow(row, stage);
     }
 };
 
@@ -74,19 +80,24 @@ const std::array<MethodRecord, kBuiltInMethodCount + 1>& builtInMethods() {
     static const std::array<MethodRecord, kBuiltInMethodCount + 1> records = [] {
         std::array<MethodRecord, kBuiltInMethodCount + 1> out{};
         for (int k = 1; k <= kBuiltInMethodCount; ++k)
-            out[static_cast<std::size_t>(k)] = compileBuiltIn(kBuiltInMethodSources[static_cast<std::size_t>(k - 1)]);
+            out[static_cast<std::size_t>(k)] =
+                compileBuiltIn(kBuiltInMethodSources[static_cast<std::size_t>(k - 1)]);
         return out;
     }();
     return records;
 }
 
-MethodTable::MethodTable() { loadBuiltInMethods(); }
+MethodTable::MethodTable() {
+    loadBuiltInMethods();
+}
 
 void MethodTable::loadBuiltInMethods() {
     const auto& builtIns = builtInMethods();
     records_.at(0) = MethodRecord{};
-    for (int k = 1; k <= kBuiltInMethodCount; ++k) records_.at(k) = builtIns[static_cast<std::size_t>(k)];
-    for (int k = kFirstCompositionRecord; k <= kLastMethodRecord; ++k) records_.at(k) = MethodRecord{};
+    for (int k = 1; k <= kBuiltInMethodCount; ++k)
+        records_.at(k) = builtIns[static_cast<std::size_t>(k)];
+    for (int k = kFirstCompositionRecord; k <= kLastMethodRecord; ++k)
+        records_.at(k) = MethodRecord{};
 }
 
 void resetCallShifts(CallShifts& shifts) {
@@ -132,7 +143,8 @@ bool makeGeneratedMethod(MethodRecord& record, GeneratedMethod kind, int stage) 
     r.stage = stage;
     r.callChangeCount = 1;
     ChangeArray& c = r.changes;
-    const auto setGroups = [&](int section, StoredChange plain, StoredChange bob, StoredChange single) {
+    const auto setGroups = [&](int section, StoredChange plain, StoredChange bob,
+                               StoredChange single) {
         c.at(section + slot::kPlain) = plain;
         c.at(section + slot::kBob) = bob;
         c.at(section + slot::kSingle) = single;
@@ -153,7 +165,8 @@ bool makeGeneratedMethod(MethodRecord& record, GeneratedMethod kind, int stage) 
             const StoredChange body[] = {0, oneN, 0, bit(1) | bit(4), 0, oneN, 0};
             for (int e = 0; e < 7; ++e) c.at(e) = body[e];
         }
-        setGroups(slot::kLeadEnd, bit(1) | bit(2), bit(1) | bit(4), bit(1) | bit(2) | bit(3) | bit(4));
+        setGroups(slot::kLeadEnd, bit(1) | bit(2), bit(1) | bit(4),
+                  bit(1) | bit(2) | bit(3) | bit(4));
         setGroups(slot::kHalfLead, bit(stage - 1) | bit(stage), bit(stage - 3) | bit(stage),
                   bit(stage - 3) | bit(stage - 2) | bit(stage - 1) | bit(stage));
         break;

@@ -75,7 +75,9 @@ enum class CallKind { Bob, Single };
 struct CallShifts {
     std::array<std::int8_t, kMaxStage + 1> bob{};
     std::array<std::int8_t, kMaxStage + 1> single{};
-    std::array<std::int8_t, kMaxStage + 1>& of(CallKind k) { return k == CallKind::Bob ? bob : single; }
+    std::array<std::int8_t, kMaxStage + 1>& of(CallKind k) {
+        return k == CallKind::Bob ? bob : single;
+    }
     const std::array<std::int8_t, kMaxStage + 1>& of(CallKind k) const {
         return k == CallKind::Bob ? bob : single;
     }

@@ -74,15 +74,16 @@ StageTables computeStageTables(int stage) {
     t.next.assign(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.stride), 0);
     t.texts.reserve(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.textWidth));
     std::array<std::uint32_t, kMaxChangeCodes + 1> masks{};
-    for (int c = 1; c <= t.codes; ++c) masks[static_cast<std::size_t>(c)] = changeCodeMask(stage, c);
+    for (int c = 1; c <= t.codes; ++c)
+        masks[static_cast<std::size_t>(c)] = changeCodeMask(stage, c);
     for (int i = 0; i < t.rows; ++i) {
         const std::string row = rowFromIndex(i, stage);
         t.texts += row;
         if (stage == 8) t.texts += tenorsTogetherFlag(row);
         for (int c = 1; c <= t.codes; ++c) {
             const std::string after = applyPlaceMaskToRow(row, masks[static_cast<std::size_t>(c)]);
-            t.next[static_cast<std::size_t>(i) * static_cast<std::size_t>(t.stride) + static_cast<std::size_t>(c)] =
-                static_cast<std::uint16_t>(rowIndexOf(after));
+            t.next[static_cast<std::size_t>(i) * static_cast<std::size_t>(t.stride) +
+                   static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(rowIndexOf(after));
         }
     }
     return t;
@@ -100,11 +101,16 @@ bool PermutationTables::complete() const {
     return true;
 }
 
-std::string transitionFileName(int stage) { return "bin" + std::to_string(stage) + ".tab"; }
-std::string rowTextFileName(int stage) { return "rbin" + std::to_string(stage) + ".tab"; }
+std::string transitionFileName(int stage) {
+    return "bin" + std::to_string(stage) + ".tab";
+}
+std::string rowTextFileName(int stage) {
+    return "rbin" + std::to_string(stage) + ".tab";
+}
 
 std::uintmax_t transitionFileSize(int stage) {
-    return static_cast<std::uintmax_t>(changeTableSize(stage)) * static_cast<std::uintmax_t>(rowCount(stage)) * 4u;
+    return static_cast<std::uintmax_t>(changeTableSize(stage)) *
+           static_cast<std::uintmax_t>(rowCount(stage)) * 4u;
 }
 std::uintmax_t rowTextFileSize(int stage) {
     const int width = stage == 8 ? 9 : stage;
@@ -167,17 +173,18 @@ std::string describeBadFile(const fs::path& path, std::uintmax_t expected) {
 // Reads a transition file into the stage's table; false when its size or contents are not
 // those of a valid table. Every change swaps at least one pair and undoes itself, so each
 // code must map the rows to other rows in pairs: a strong check that costs one pass.
-bool readTransitions(const std::string& bytes, StageTables& t, StartupProgress& progress, EventPump& pump,
-                     int progressBase, double progressScale) {
+bool readTransitions(const std::string& bytes, StageTables& t, StartupProgress& progress,
+                     EventPump& pump, int progressBase, double progressScale) {
     if (bytes.size() != transitionFileSize(t.stage)) return false;
     t.next.assign(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.stride), 0);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (int c = 1; c <= t.codes; ++c) {
         for (int i = 0; i < t.rows; ++i, p += 4) {
-            const std::uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+            const std::uint32_t v =
+                p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
             if (v >= static_cast<std::uint32_t>(t.rows) || static_cast<int>(v) == i) return false;
-            t.next[static_cast<std::size_t>(i) * static_cast<std::size_t>(t.stride) + static_cast<std::size_t>(c)] =
-                static_cast<std::uint16_t>(v);
+            t.next[static_cast<std::size_t>(i) * static_cast<std::size_t>(t.stride) +
+                   static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(v);
         }
         progress.setValue(progressBase + static_cast<int>(std::lround(c * progressScale)));
         pump.pumpEvents();
@@ -196,7 +203,8 @@ bool readRowTexts(const std::string& bytes, StageTables& t) {
     t.texts.reserve(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.textWidth));
     const std::size_t lineLength = static_cast<std::size_t>(t.textWidth) + 2;
     for (int i = 0; i < t.rows; ++i) {
-        const std::string_view line = std::string_view(bytes).substr(static_cast<std::size_t>(i) * lineLength, lineLength);
+        const std::string_view line =
+            std::string_view(bytes).substr(static_cast<std::size_t>(i) * lineLength, lineLength);
         if (line.substr(static_cast<std::size_t>(t.textWidth)) != "\r\n") return false;
         const std::string_view row = line.substr(0, static_cast<std::size_t>(t.stage));
         std::array<bool, 10> seen{};
@@ -214,12 +222,14 @@ bool readRowTexts(const std::string& bytes, StageTables& t) {
 
 } // namespace
 
-std::vector<std::string> prepareTableFiles(const fs::path& folder, StartupProgress& progress, EventPump& pump,
-                                           std::vector<std::string>& notices, std::string& error) {
+std::vector<std::string> prepareTableFiles(const fs::path& folder, StartupProgress& progress,
+                                           EventPump& pump, std::vector<std::string>& notices,
+                                           std::string& error) {
     std::vector<std::string> written;
     std::vector<int> rowTextStages, transitionStages;
     for (int stage = 8; stage >= 5; --stage) {
-        if (!hasSize(folder / rowTextFileName(stage), rowTextFileSize(stage))) rowTextStages.push_back(stage);
+        if (!hasSize(folder / rowTextFileName(stage), rowTextFileSize(stage)))
+            rowTextStages.push_back(stage);
         if (!hasSize(folder / transitionFileName(stage), transitionFileSize(stage)))
             transitionStages.push_back(stage);
     }
@@ -230,7 +240,8 @@ std::vector<std::string> prepareTableFiles(const fs::path& folder, StartupProgre
     std::error_code ec;
     fs::create_directories(folder, ec);
 
-    const auto writeOne = [&](const fs::path& path, std::uintmax_t expected, const std::string& bytes) {
+    const auto writeOne = [&](const fs::path& path, std::uintmax_t expected,
+                              const std::string& bytes) {
         const std::string damage = describeBadFile(path, expected);
         if (!writeFileAtomically(path, bytes, error)) return false;
         if (!damage.empty()) notices.push_back(damage);
@@ -240,20 +251,22 @@ std::vector<std::string> prepareTableFiles(const fs::path& folder, StartupProgre
     for (int stage : rowTextStages) {
         pump.pumpEvents();
         const StageTables t = computeStageTables(stage);
-        if (!writeOne(folder / rowTextFileName(stage), rowTextFileSize(stage), rowTextFileBytes(t))) return written;
+        if (!writeOne(folder / rowTextFileName(stage), rowTextFileSize(stage), rowTextFileBytes(t)))
+            return written;
     }
     int value = 0;
     for (int stage : transitionStages) {
         const StageTables t = computeStageTables(stage);
         const std::string bytes = transitionFileBytes(t, &progress, &pump, &value);
-        if (!writeOne(folder / transitionFileName(stage), transitionFileSize(stage), bytes)) return written;
+        if (!writeOne(folder / transitionFileName(stage), transitionFileSize(stage), bytes))
+            return written;
     }
     progress.setValue(66);
     return written;
 }
 
-bool loadTables(const fs::path& folder, PermutationTables& tables, StartupProgress& progress, EventPump& pump,
-                std::vector<std::string>& notices, std::string& error) {
+bool loadTables(const fs::path& folder, PermutationTables& tables, StartupProgress& progress,
+                EventPump& pump, std::vector<std::string>& notices, std::string& error) {
     if (tables.complete()) return true;
     progress.setStatus("Initialising");
     progress.setMaximum(40);
@@ -265,7 +278,8 @@ bool loadTables(const fs::path& folder, PermutationTables& tables, StartupProgre
         int base;
         double scale;
     };
-    constexpr std::array<Step, 4> kSteps = {{{8, 0, 1.0}, {7, 33, 1.0 / 7}, {6, 36, 1.0 / 5}, {5, 38, 0.0}}};
+    constexpr std::array<Step, 4> kSteps = {
+        {{8, 0, 1.0}, {7, 33, 1.0 / 7}, {6, 36, 1.0 / 5}, {5, 38, 0.0}}};
 
     const auto rebuild = [&](const fs::path& path, const std::string& bytes) {
         std::string writeError;
@@ -314,15 +328,18 @@ bool loadTables(const fs::path& folder, PermutationTables& tables, StartupProgre
 }
 
 fs::path userDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "tollmarch";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "tollmarch";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "tollmarch";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "tollmarch";
     return fs::temp_directory_path() / "tollmarch";
 }
 
 fs::path chooseTableFolder(const fs::path& programFolder, const fs::path& userFolder) {
     bool allThere = true;
     for (int stage = 5; stage <= 8; ++stage)
-        allThere = allThere && hasSize(programFolder / transitionFileName(stage), transitionFileSize(stage)) &&
+        allThere = allThere &&
+                   hasSize(programFolder / transitionFileName(stage), transitionFileSize(stage)) &&
                    hasSize(programFolder / rowTextFileName(stage), rowTextFileSize(stage));
     if (allThere || folderIsWritable(programFolder)) return programFolder;
     return userFolder;

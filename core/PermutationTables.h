@@ -21,9 +21,13 @@
 namespace tollmarch {
 
 /// n! for n = 0..8.
-constexpr int factorial(int n) { return n <= 1 ? 1 : n * factorial(n - 1); }
+constexpr int factorial(int n) {
+    return n <= 1 ? 1 : n * factorial(n - 1);
+}
 /// Rows on a small stage.
-constexpr int rowCount(int stage) { return factorial(stage); }
+constexpr int rowCount(int stage) {
+    return factorial(stage);
+}
 
 /// The index of a row of 5 to 8 bells written with the digits "1".."8": a mixed-radix
 /// number read from the back, so that rounds is n!-1 and the reversed row is 0.
@@ -53,7 +57,8 @@ struct StageTables {
                     static_cast<std::size_t>(code)];
     }
     std::string_view rowText(int index) const {
-        return std::string_view(texts).substr(static_cast<std::size_t>(index) * static_cast<std::size_t>(textWidth),
+        return std::string_view(texts).substr(static_cast<std::size_t>(index) *
+                                                  static_cast<std::size_t>(textWidth),
                                               static_cast<std::size_t>(stage));
     }
     bool operator==(const StageTables&) const = default;
@@ -68,11 +73,17 @@ public:
     /// Every table computed in memory (what the table files hold).
     static PermutationTables computed();
 
-    const StageTables& forStage(int stage) const { return stages_[static_cast<std::size_t>(stageIndexOf(stage))]; }
-    StageTables& forStage(int stage) { return stages_[static_cast<std::size_t>(stageIndexOf(stage))]; }
+    const StageTables& forStage(int stage) const {
+        return stages_[static_cast<std::size_t>(stageIndexOf(stage))];
+    }
+    StageTables& forStage(int stage) {
+        return stages_[static_cast<std::size_t>(stageIndexOf(stage))];
+    }
 
     /// The index of the row reached by applying change `code` to row `index`.
-    int next(int stage, int code, int index) const { return forStage(stage).transition(code, index); }
+    int next(int stage, int code, int index) const {
+        return forStage(stage).transition(code, index);
+    }
     /// The text of a row (its bells only).
     std::string_view rowText(int stage, int index) const { return forStage(stage).rowText(index); }
     char tenorsTogetherFlag(int index) const {
@@ -98,10 +109,10 @@ std::vector<std::string> tableFileNames();
 /// The outcome of making sure the table files exist and reading them.
 struct TableSetup {
     PermutationTables tables;
-    std::filesystem::path folder;      ///< where the files are
-    std::vector<std::string> written;  ///< files written in this run
-    std::vector<std::string> notices;  ///< what the user should be told
-    std::string error;                 ///< empty when the tables are ready
+    std::filesystem::path folder;     ///< where the files are
+    std::vector<std::string> written; ///< files written in this run
+    std::vector<std::string> notices; ///< what the user should be told
+    std::string error;                ///< empty when the tables are ready
     bool ok() const { return error.empty(); }
 };
 
@@ -109,15 +120,16 @@ struct TableSetup {
 /// transitions in code order, 4-byte little-endian; the row texts one per line with CR LF).
 /// Files are replaced atomically. Returns the names written; a file that cannot be written
 /// is reported in `error`.
-std::vector<std::string> prepareTableFiles(const std::filesystem::path& folder, StartupProgress& progress,
-                                           EventPump& pump, std::vector<std::string>& notices,
-                                           std::string& error);
+std::vector<std::string> prepareTableFiles(const std::filesystem::path& folder,
+                                           StartupProgress& progress, EventPump& pump,
+                                           std::vector<std::string>& notices, std::string& error);
 
 /// Reads the eight files of `folder`. A file that is missing, short or whose contents are
 /// not a valid table is rebuilt from the computed table (and the rebuild reported) rather
 /// than trusted.
-bool loadTables(const std::filesystem::path& folder, PermutationTables& tables, StartupProgress& progress,
-                EventPump& pump, std::vector<std::string>& notices, std::string& error);
+bool loadTables(const std::filesystem::path& folder, PermutationTables& tables,
+                StartupProgress& progress, EventPump& pump, std::vector<std::string>& notices,
+                std::string& error);
 
 /// Chooses the folder for the table files: the program's own folder when the files are
 /// already there or it can be written, else the user's data folder.
@@ -128,6 +140,7 @@ std::filesystem::path chooseTableFolder(const std::filesystem::path& programFold
 std::filesystem::path userDataFolder();
 
 /// Prepares and loads the tables in `folder` (the start-up steps).
-TableSetup setUpTables(const std::filesystem::path& folder, StartupProgress& progress, EventPump& pump);
+TableSetup setUpTables(const std::filesystem::path& folder, StartupProgress& progress,
+                       EventPump& pump);
 
 } // namespace tollmarch

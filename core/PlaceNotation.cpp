@@ -11,18 +11,22 @@ constexpr std::array<std::string_view, 12> kChanges6 = {
     "x", "12", "14", "16", "34", "36", "56", "1234", "1236", "1256", "1456", "3456"};
 // 19 entries, not 20: the change 367 has no code on seven bells.
 constexpr std::array<std::string_view, 19> kChanges7 = {
-    "1",   "3",   "5",   "7",   "123",   "125",   "127",   "145",   "147",  "167",
+    "1",   "3",   "5",   "7",     "123",   "125",   "127",   "145",   "147",  "167",
     "345", "347", "567", "12345", "12347", "12367", "12567", "14567", "34567"};
 constexpr std::array<std::string_view, 33> kChanges8 = {
-    "x",      "12",     "14",     "16",     "18",     "34",     "36",     "38",     "56",
-    "58",     "78",     "1234",   "1236",   "1238",   "1256",   "1258",   "1278",   "1456",
-    "1458",   "1478",   "1678",   "3456",   "3458",   "3478",   "3678",   "5678",   "123456",
+    "x",      "12",     "14",     "16",     "18",     "34",    "36",   "38",   "56",
+    "58",     "78",     "1234",   "1236",   "1238",   "1256",  "1258", "1278", "1456",
+    "1458",   "1478",   "1678",   "3456",   "3458",   "3478",  "3678", "5678", "123456",
     "123458", "123478", "123678", "125678", "145678", "345678"};
 
-constexpr bool isCross(char c) { return c == 'x' || c == '-'; }
+constexpr bool isCross(char c) {
+    return c == 'x' || c == '-';
+}
 
 // Value of a place digit on the small stages: '1'..'9' give 1..9, anything else 0.
-constexpr int digitValue(char c) { return (c >= '1' && c <= '9') ? c - '0' : 0; }
+constexpr int digitValue(char c) {
+    return (c >= '1' && c <= '9') ? c - '0' : 0;
+}
 
 void store(ChangeArray& changes, int& slot, StoredChange value) {
     changes.at(slot) = value;
@@ -128,11 +132,16 @@ bool compileByMask(std::string_view text, ChangeArray& changes, int& slot, int s
 
 std::span<const std::string_view> changeTable(int stage) {
     switch (stage) {
-    case 5: return kChanges5;
-    case 6: return kChanges6;
-    case 7: return kChanges7;
-    case 8: return kChanges8;
-    default: return {};
+    case 5:
+        return kChanges5;
+    case 6:
+        return kChanges6;
+    case 7:
+        return kChanges7;
+    case 8:
+        return kChanges8;
+    default:
+        return {};
     }
 }
 
@@ -154,14 +163,16 @@ std::uint32_t changeCodeMask(int stage, int code) {
 
 bool compileNotation(std::string_view text, ChangeArray& changes, int& slot, int stage) {
     if (usesTables(stage)) return compileByTable(text, changes, slot, stage);
-    if (stage > kMaxTableStage && stage <= kMaxStage) return compileByMask(text, changes, slot, stage);
+    if (stage > kMaxTableStage && stage <= kMaxStage)
+        return compileByMask(text, changes, slot, stage);
     return false;
 }
 
 void applyPlaceMask(WorkingRow& row, std::uint32_t mask, int stage) {
     if (stage > kMaxStage) stage = kMaxStage;
     const auto exchange = [&row, stage](int a) {
-        if (a + 1 <= stage) std::swap(row[static_cast<std::size_t>(a)], row[static_cast<std::size_t>(a + 1)]);
+        if (a + 1 <= stage)
+            std::swap(row[static_cast<std::size_t>(a)], row[static_cast<std::size_t>(a + 1)]);
     };
     int i = 1;
     std::uint32_t m = mask;

@@ -25,11 +25,16 @@ using ChangeArray = BoundedArray<StoredChange, 0, 440>;
 /// Number of changes that can be rung on a small stage (the size of its change table).
 constexpr int changeTableSize(int stage) {
     switch (stage) {
-    case 5: return 7;
-    case 6: return 12;
-    case 7: return 19;
-    case 8: return 33;
-    default: return 0;
+    case 5:
+        return 7;
+    case 6:
+        return 12;
+    case 7:
+        return 19;
+    case 8:
+        return 33;
+    default:
+        return 0;
     }
 }
 inline constexpr int kMaxChangeCodes = 33;

@@ -12,7 +12,8 @@ double SystemClock::secondsSinceMidnight() const {
     std::tm local{};
     localtime_r(&t, &local);
     const double fraction =
-        static_cast<double>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000) / 1e6;
+        static_cast<double>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000) /
+        1e6;
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 

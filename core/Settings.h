@@ -163,7 +163,9 @@ struct Settings {
     static constexpr int clampColumnRows(int value) { return kColumnRowsRange.clamp(value); }
     static constexpr int clampDisplayRows(int value) { return kDisplayRowsRange.clamp(value); }
     static constexpr int clampBlueLineWidth(int value) { return kBlueLineWidthRange.clamp(value); }
-    static constexpr int clampBlueLineHeight(int value) { return kBlueLineHeightRange.clamp(value); }
+    static constexpr int clampBlueLineHeight(int value) {
+        return kBlueLineHeightRange.clamp(value);
+    }
     static constexpr int clampBlueLineThickness(int value) {
         return kBlueLineThicknessRange.clamp(value);
     }

@@ -5,10 +5,10 @@
 namespace tollmarch {
 
 const std::array<std::string_view, 26> kStageNames = {
-    "doubles",     "minor",      "triples",     "major",       "caters",       "royal",
-    "cinques",     "maximus",    "thirteen",    "fourteen",    "fifteen",      "sixteen",
-    "seventeen",   "eighteen",   "nineteen",    "twenty",      "twentyone",    "twentytwo",
-    "twentythree", "twentyfour", "twentyfive",  "twentysix",   "twentyseven",  "twentyeight",
+    "doubles",     "minor",      "triples",    "major",     "caters",      "royal",
+    "cinques",     "maximus",    "thirteen",   "fourteen",  "fifteen",     "sixteen",
+    "seventeen",   "eighteen",   "nineteen",   "twenty",    "twentyone",   "twentytwo",
+    "twentythree", "twentyfour", "twentyfive", "twentysix", "twentyseven", "twentyeight",
     "twentynine",  "thirty"};
 
 std::string toLower(std::string_view text) {
@@ -54,7 +54,8 @@ WorkingRow rowToWorking(std::string_view row) {
 std::string workingToRow(const WorkingRow& row, int stage) {
     std::string out;
     out.reserve(static_cast<std::size_t>(stage));
-    for (int p = 1; p <= stage && p <= kMaxStage; ++p) out.push_back(row[static_cast<std::size_t>(p)]);
+    for (int p = 1; p <= stage && p <= kMaxStage; ++p)
+        out.push_back(row[static_cast<std::size_t>(p)]);
     return out;
 }
 

@@ -36,8 +36,12 @@ int bellNumber(char ch, std::string_view alphabet);
 std::string rounds(int stage);
 
 /// Stage index of the small stages: 0 for 5 bells up to 3 for 8 bells.
-constexpr int stageIndexOf(int stage) { return stage - 5; }
-constexpr bool usesTables(int stage) { return stage >= kMinStage && stage <= kMaxTableStage; }
+constexpr int stageIndexOf(int stage) {
+    return stage - 5;
+}
+constexpr bool usesTables(int stage) {
+    return stage >= kMinStage && stage <= kMaxTableStage;
+}
 
 /// A row while it is being permuted: places 1 to 30 hold bell characters, element 0 is
 /// scratch space for an exchange and is left empty ('\0') after every operation.

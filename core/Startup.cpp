@@ -65,8 +65,9 @@ ProgramData startUp(const StartupOptions& options, StartupProgress& progress, Ev
                            ? chooseTableFolder(options.programFolder, userDataFolder())
                            : options.tableFolder;
     if (data.tableFolder != options.programFolder && options.tableFolder.empty())
-        data.notices.push_back("The program's folder cannot be written, so the table files are kept in " +
-                               data.tableFolder.string() + ".");
+        data.notices.push_back(
+            "The program's folder cannot be written, so the table files are kept in " +
+            data.tableFolder.string() + ".");
     TableSetup setup = setUpTables(data.tableFolder, progress, pump);
     data.tablesWritten = std::move(setup.written);
     for (auto& n : setup.notices) data.notices.push_back(std::move(n));

@@ -4,9 +4,12 @@ namespace tollmarch {
 
 std::string_view errorTitle(ErrorKind kind) {
     switch (kind) {
-    case ErrorKind::Generation: return "Composition Generation Error";
-    case ErrorKind::Ringing: return "Ringing Error";
-    case ErrorKind::Checking: return "Checking Error";
+    case ErrorKind::Generation:
+        return "Composition Generation Error";
+    case ErrorKind::Ringing:
+        return "Ringing Error";
+    case ErrorKind::Checking:
+        return "Checking Error";
     }
     return "Tollmarch4";
 }

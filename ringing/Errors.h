@@ -23,7 +23,8 @@ std::string_view errorTitle(ErrorKind kind);
 class ErrorSink {
 public:
     virtual ~ErrorSink() = default;
-    virtual void showErrorMessage(std::string_view title, std::string_view message, ErrorKind kind) = 0;
+    virtual void showErrorMessage(std::string_view title, std::string_view message,
+                                  ErrorKind kind) = 0;
 };
 
 /// Remembers every message shown (the command line and the tests use it).
@@ -34,7 +35,8 @@ public:
         std::string message;
         ErrorKind kind;
     };
-    void showErrorMessage(std::string_view title, std::string_view message, ErrorKind kind) override {
+    void showErrorMessage(std::string_view title, std::string_view message,
+                          ErrorKind kind) override {
         shown.push_back({std::string(title), std::string(message), kind});
     }
     std::vector<Shown> shown;

@@ -69,7 +69,8 @@ TEST(MethodClassNames, NumbersMatchTheMethodRecordsClassField) {
     EXPECT_EQ(methodClassName(6), "slow course");
     EXPECT_EQ(methodClassName(0), "");
     EXPECT_EQ(methodClassName(7), "");
-    for (int k = 1; k <= kMethodClassCount; ++k) EXPECT_EQ(methodClassFromName(methodClassName(k)), k);
+    for (int k = 1; k <= kMethodClassCount; ++k)
+        EXPECT_EQ(methodClassFromName(methodClassName(k)), k);
     EXPECT_EQ(methodClassFromName("Treble Bob"), 5);
     EXPECT_EQ(methodClassFromName("DELIGHT"), 3);
     EXPECT_EQ(methodClassFromName("treble"), 0);
@@ -477,8 +478,10 @@ TEST(CoursingOrders, LastEntriesRepeatEarlierOnes) {
     // Apart from those repeats every order of a stage is different.
     for (int stage = 6; stage <= 8; ++stage) {
         std::set<std::string_view> distinct;
-        for (int code = 1; code <= leadHeadCodeCount(stage); ++code) distinct.insert(coursingOrder(stage, code));
-        EXPECT_EQ(static_cast<int>(distinct.size()), leadHeadCodeCount(stage) - (stage == 7 ? 0 : 1));
+        for (int code = 1; code <= leadHeadCodeCount(stage); ++code)
+            distinct.insert(coursingOrder(stage, code));
+        EXPECT_EQ(static_cast<int>(distinct.size()),
+                  leadHeadCodeCount(stage) - (stage == 7 ? 0 : 1));
     }
 }
 
@@ -518,7 +521,8 @@ TEST(NumericTables, MusicalRowIndexesAreThoseOfTheNamedRows) {
         SCOPED_TRACE(stage);
         EXPECT_EQ(musicalRowIndex(MusicalRow::Queens, stage), rowIndexOf(queens(stage)));
         EXPECT_EQ(musicalRowIndex(MusicalRow::Tittums, stage), rowIndexOf(tittums(stage)));
-        EXPECT_EQ(musicalRowIndex(MusicalRow::Whittingtons, stage), rowIndexOf(whittingtons(stage)));
+        EXPECT_EQ(musicalRowIndex(MusicalRow::Whittingtons, stage),
+                  rowIndexOf(whittingtons(stage)));
     }
     // The rows themselves, so that a fault in the builders above cannot hide one in the table.
     EXPECT_EQ(rowIndexOf({1, 3, 5, 2, 4, 6}), musicalRowIndex(MusicalRow::Queens, 6));

@@ -1,5 +1,5 @@
-#include "core/LookupTables.h"
 #include "core/Method.h"
+#include "core/LookupTables.h"
 #include "core/PermutationTables.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,12 @@ void expectPlainCourse(const MethodRecord& method, std::string_view firstLeadHea
     ASSERT_GT(leads, 0);
     for (int lead = 1; lead <= leads; ++lead) {
         row = ringPlainLead(method, row, tables());
-        if (lead == 1 && !firstLeadHead.empty()) EXPECT_EQ(row, firstLeadHead);
-        if (lead < leads) ASSERT_NE(row, roundsRow) << "rounds after only " << lead << " leads";
+        if (lead == 1 && !firstLeadHead.empty()) {
+            EXPECT_EQ(row, firstLeadHead);
+        }
+        if (lead < leads) {
+            ASSERT_NE(row, roundsRow) << "rounds after only " << lead << " leads";
+        }
     }
     EXPECT_EQ(row, roundsRow) << "not round after " << leads << " leads";
 }
@@ -45,13 +49,13 @@ TEST(BuiltInMethods, KnownLeadHeads) {
         const char* leadHead;
     };
     const Case cases[] = {
-        {1, "15738264"},    // Cambridge Surprise Major
-        {2, "135264"},      // Plain Bob Minor
-        {12, "156342"},     // Cambridge Surprise Minor
-        {41, "13527486"},   // Plain Bob Major
-        {10, "1253746"},    // Grandsire Triples
-        {42, "1352749608"}, // Plain Bob Royal
-        {49, "1573920486"}, // Cambridge Surprise Royal
+        {1, "15738264"},      // Cambridge Surprise Major
+        {2, "135264"},        // Plain Bob Minor
+        {12, "156342"},       // Cambridge Surprise Minor
+        {41, "13527486"},     // Plain Bob Major
+        {10, "1253746"},      // Grandsire Triples
+        {42, "1352749608"},   // Plain Bob Royal
+        {49, "1573920486"},   // Cambridge Surprise Royal
         {54, "157392E4T608"}, // Cambridge Surprise Maximus
     };
     for (const auto& c : cases) {
@@ -69,12 +73,12 @@ TEST(BuiltInMethods, RecordLayoutOfCambridgeMajorAndGrandsireTriples) {
     EXPECT_EQ(cambridge.callChangeCount, 1);
     EXPECT_EQ(cambridge.methodClass, ClassSurprise);
     EXPECT_EQ(cambridge.leadHeadCode, leadHeadCodeIndex(8, 'b'));
-    EXPECT_EQ(cambridge.changes.at(0), 1);   // x
-    EXPECT_EQ(cambridge.changes.at(1), 8);   // 38
-    EXPECT_EQ(cambridge.changes.at(30), 1);  // x before the lead end
-    EXPECT_EQ(cambridge.changes.at(31), 0);  // nothing past the body
-    EXPECT_EQ(cambridge.changes.at(280), 2); // 12
-    EXPECT_EQ(cambridge.changes.at(340), 3); // 14
+    EXPECT_EQ(cambridge.changes.at(0), 1);    // x
+    EXPECT_EQ(cambridge.changes.at(1), 8);    // 38
+    EXPECT_EQ(cambridge.changes.at(30), 1);   // x before the lead end
+    EXPECT_EQ(cambridge.changes.at(31), 0);   // nothing past the body
+    EXPECT_EQ(cambridge.changes.at(280), 2);  // 12
+    EXPECT_EQ(cambridge.changes.at(340), 3);  // 14
     EXPECT_EQ(cambridge.changes.at(400), 12); // 1234
     EXPECT_EQ(cambridge.changes.at(120), 11); // 78
     EXPECT_EQ(cambridge.changes.at(240), 25); // 3678
@@ -82,8 +86,10 @@ TEST(BuiltInMethods, RecordLayoutOfCambridgeMajorAndGrandsireTriples) {
     const MethodRecord& grandsire = builtInMethods()[10];
     EXPECT_EQ(grandsire.leadLength, 14);
     EXPECT_EQ(grandsire.callChangeCount, 2);
-    const std::pair<int, int> groups[] = {{280, 4}, {281, 1}, {340, 2}, {341, 1}, {400, 2}, {401, 5}};
-    for (const auto& [element, code] : groups) EXPECT_EQ(grandsire.changes.at(element), code) << element;
+    const std::pair<int, int> groups[] = {{280, 4}, {281, 1}, {340, 2},
+                                          {341, 1}, {400, 2}, {401, 5}};
+    for (const auto& [element, code] : groups)
+        EXPECT_EQ(grandsire.changes.at(element), code) << element;
 
     const MethodRecord& stedman = builtInMethods()[11];
     EXPECT_TRUE(stedman.isStedman);
@@ -129,12 +135,12 @@ TEST(CallShifts, DerivedFromTheMethodsCalls) {
         std::vector<int> shifts; // places 1..stage
     };
     const Case cases[] = {
-        {14, CallKind::Bob, {0, 1, -1, 0, 1, -1, 0}},          // Plain Bob Triples, bob 147
-        {1, CallKind::Bob, {0, 1, -1, 0, 1, -1, 1, -1}},       // 14 on eight
-        {1, CallKind::Single, {0, 0, 0, 0, 1, -1, 1, -1}},     // 1234 on eight
-        {36, CallKind::Bob, {0, 1, -1, 1, -1, 0, 1, -1}},      // Double Norwich, bob 16
+        {14, CallKind::Bob, {0, 1, -1, 0, 1, -1, 0}},            // Plain Bob Triples, bob 147
+        {1, CallKind::Bob, {0, 1, -1, 0, 1, -1, 1, -1}},         // 14 on eight
+        {1, CallKind::Single, {0, 0, 0, 0, 1, -1, 1, -1}},       // 1234 on eight
+        {36, CallKind::Bob, {0, 1, -1, 1, -1, 0, 1, -1}},        // Double Norwich, bob 16
         {42, CallKind::Bob, {0, 1, -1, 0, 1, -1, 1, -1, 1, -1}}, // 14 on ten, by place mask
-        {10, CallKind::Single, {1, -1, 0, 1, -1, 1, -1}},      // Grandsire: only the first change, 3
+        {10, CallKind::Single, {1, -1, 0, 1, -1, 1, -1}}, // Grandsire: only the first change, 3
     };
     for (const auto& c : cases) {
         const MethodRecord& m = builtInMethods()[static_cast<std::size_t>(c.record)];
@@ -143,7 +149,8 @@ TEST(CallShifts, DerivedFromTheMethodsCalls) {
         resetCallShifts(s);
         deriveCallShifts(s, c.kind, m, m.stage, tables());
         for (int place = 1; place <= m.stage; ++place)
-            EXPECT_EQ(s.of(c.kind)[static_cast<std::size_t>(place)], c.shifts[static_cast<std::size_t>(place - 1)])
+            EXPECT_EQ(s.of(c.kind)[static_cast<std::size_t>(place)],
+                      c.shifts[static_cast<std::size_t>(place - 1)])
                 << "place " << place;
     }
     CallShifts untouched;
@@ -165,8 +172,9 @@ TEST(GeneratedMethods, ExistOnlyOnTheirStages) {
 
 TEST(GeneratedMethods, PlainCoursesComeRoundOnEveryStage) {
     for (int stage = 11; stage <= 30; ++stage) {
-        for (GeneratedMethod kind : {GeneratedMethod::Plain, GeneratedMethod::Little, GeneratedMethod::Grandsire,
-                                     GeneratedMethod::Erin, GeneratedMethod::Stedman}) {
+        for (GeneratedMethod kind :
+             {GeneratedMethod::Plain, GeneratedMethod::Little, GeneratedMethod::Grandsire,
+              GeneratedMethod::Erin, GeneratedMethod::Stedman}) {
             MethodRecord m;
             if (!makeGeneratedMethod(m, kind, stage)) continue;
             SCOPED_TRACE(describe(m));
@@ -185,11 +193,13 @@ TEST(GeneratedMethods, MatchTheBuiltInRecordsOfTheSameMethod) {
     EXPECT_EQ(stedman.leadsPerCourse, builtIn.leadsPerCourse);
     EXPECT_EQ(stedman.startOffset, 3);
     EXPECT_TRUE(stedman.isStedman);
-    EXPECT_EQ(ringPlainLead(stedman, rounds(11), tables()), ringPlainLead(builtIn, rounds(11), tables()));
+    EXPECT_EQ(ringPlainLead(stedman, rounds(11), tables()),
+              ringPlainLead(builtIn, rounds(11), tables()));
 
     MethodRecord grandsire;
     ASSERT_TRUE(makeGeneratedMethod(grandsire, GeneratedMethod::Grandsire, 11));
-    EXPECT_EQ(ringPlainLead(grandsire, rounds(11), tables()), ringPlainLead(builtInMethods()[47], rounds(11), tables()));
+    EXPECT_EQ(ringPlainLead(grandsire, rounds(11), tables()),
+              ringPlainLead(builtInMethods()[47], rounds(11), tables()));
     EXPECT_EQ(grandsire.leadsPerCourse, builtInMethods()[47].leadsPerCourse);
 
     MethodRecord plain;

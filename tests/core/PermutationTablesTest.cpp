@@ -1,5 +1,5 @@
-#include "core/Files.h"
 #include "core/PermutationTables.h"
+#include "core/Files.h"
 #include "core/PlaceNotation.h"
 #include "core/Startup.h"
 
@@ -60,7 +60,8 @@ TEST(TransitionTables, EveryCodeAgreesWithItsPlaceMask) {
             const std::uint32_t mask = changeCodeMask(stage, code);
             for (int i = 0; i < t.rows; ++i) {
                 const std::string after = applyPlaceMaskToRow(rowFromIndex(i, stage), mask);
-                ASSERT_EQ(t.transition(code, i), rowIndexOf(after)) << stage << " code " << code << " row " << i;
+                ASSERT_EQ(t.transition(code, i), rowIndexOf(after))
+                    << stage << " code " << code << " row " << i;
             }
         }
     }
@@ -76,11 +77,11 @@ TEST(TransitionTables, ChangesFromRounds) {
 
 TEST(TransitionTables, TenorsTogetherFlag) {
     EXPECT_EQ(tenorsTogetherFlag("12345678"), '0');
-    EXPECT_EQ(tenorsTogetherFlag("21345678"), '1');  // the treble does not lead
-    EXPECT_EQ(tenorsTogetherFlag("13527486"), '0');  // 7 in 5ths, 8 in 7ths
-    EXPECT_EQ(tenorsTogetherFlag("15738264"), '0');  // 7 in 3rds, 8 in 5ths
-    EXPECT_EQ(tenorsTogetherFlag("13527846"), '1');  // 7 in 5ths, 8 in 6ths
-    EXPECT_EQ(tenorsTogetherFlag("17856342"), '0');  // 7 in 2nds, 8 in 3rds
+    EXPECT_EQ(tenorsTogetherFlag("21345678"), '1'); // the treble does not lead
+    EXPECT_EQ(tenorsTogetherFlag("13527486"), '0'); // 7 in 5ths, 8 in 7ths
+    EXPECT_EQ(tenorsTogetherFlag("15738264"), '0'); // 7 in 3rds, 8 in 5ths
+    EXPECT_EQ(tenorsTogetherFlag("13527846"), '1'); // 7 in 5ths, 8 in 6ths
+    EXPECT_EQ(tenorsTogetherFlag("17856342"), '0'); // 7 in 2nds, 8 in 3rds
     EXPECT_EQ(tables().tenorsTogetherFlag(40319), '0');
     EXPECT_EQ(tables().tenorsTogetherFlag(40318), '1');
 }
@@ -89,7 +90,8 @@ class TableFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("tollmarch-tables-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("tollmarch-tables-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -120,8 +122,9 @@ TEST_F(TableFiles, AreWrittenWithTheirExactSizesAndFormats) {
     ASSERT_TRUE(setup.ok()) << setup.error;
     EXPECT_EQ(setup.written.size(), 8u);
     const std::pair<const char*, std::uintmax_t> sizes[] = {
-        {"bin5.tab", 3360},    {"bin6.tab", 34560},  {"bin7.tab", 383040},  {"bin8.tab", 5322240},
-        {"rbin5.tab", 120 * 7}, {"rbin6.tab", 720 * 8}, {"rbin7.tab", 5040 * 9}, {"rbin8.tab", 40320 * 11},
+        {"bin5.tab", 3360},      {"bin6.tab", 34560},       {"bin7.tab", 383040},
+        {"bin8.tab", 5322240},   {"rbin5.tab", 120 * 7},    {"rbin6.tab", 720 * 8},
+        {"rbin7.tab", 5040 * 9}, {"rbin8.tab", 40320 * 11},
     };
     for (const auto& [name, size] : sizes) EXPECT_EQ(fs::file_size(folder / name), size) << name;
 
@@ -145,7 +148,8 @@ TEST_F(TableFiles, AreWrittenWithTheirExactSizesAndFormats) {
     EXPECT_TRUE(progress.notices.empty());
 
     // What was loaded is what is computed.
-    for (int stage = 5; stage <= 8; ++stage) EXPECT_EQ(setup.tables.forStage(stage), tables().forStage(stage));
+    for (int stage = 5; stage <= 8; ++stage)
+        EXPECT_EQ(setup.tables.forStage(stage), tables().forStage(stage));
 }
 
 TEST_F(TableFiles, PresentFilesAreNotWrittenAgain) {
@@ -193,7 +197,8 @@ TEST_F(TableFiles, DamagedFilesAreRebuiltAndReported) {
     const TableSetup setup = setUp();
     ASSERT_TRUE(setup.ok()) << setup.error;
     EXPECT_EQ(setup.notices.size(), 3u);
-    for (int stage = 5; stage <= 8; ++stage) EXPECT_EQ(setup.tables.forStage(stage), tables().forStage(stage));
+    for (int stage = 5; stage <= 8; ++stage)
+        EXPECT_EQ(setup.tables.forStage(stage), tables().forStage(stage));
     // The files on disk are sound again.
     const TableSetup after = setUp();
     EXPECT_TRUE(after.written.empty());
@@ -218,7 +223,8 @@ TEST_F(TableFiles, StartUpReportsAMissingHelpFile) {
 
     fs::create_directories(folder / "help");
     for (int j = 0; j < 4; ++j) {
-        std::ofstream out(folder / "help" / ("help" + std::to_string(j) + ".txt"), std::ios::binary);
+        std::ofstream out(folder / "help" / ("help" + std::to_string(j) + ".txt"),
+                          std::ios::binary);
         out << "first\r\nsecond " << j << "\r\n";
     }
     const ProgramData ready = startUp(options, progress, pump);

@@ -45,8 +45,12 @@ TEST(Stage, BellLookupsAreExact) {
 
 TEST(Stage, TitleCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"treble bob", "Treble Bob"}, {"double oxford", "Double Oxford"}, {"london no3", "London No3"},
-        {"", ""},                     {"a  b", "A  B"},                   {"cambridge", "Cambridge"},
+        {"treble bob", "Treble Bob"},
+        {"double oxford", "Double Oxford"},
+        {"london no3", "London No3"},
+        {"", ""},
+        {"a  b", "A  B"},
+        {"cambridge", "Cambridge"},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in);
