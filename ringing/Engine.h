@@ -1,0 +1,141 @@
+// The ringing engine: turns a parsed composition into the rows of the touch, proving and
+// marking each row as it is rung.
+#pragma once
+
+#include "core/Platform.h"
+#include "core/Stage.h"
+#include "language/CompositionModel.h"
+#include "ringing/Errors.h"
+#include "ringing/TouchRecord.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tollmarch {
+
+class PermutationTables;
+
+/// What a generator needs from a touch rung for it. The default does nothing; the
+/// generator overrides what it uses.
+class GeneratorRingHooks {
+public:
+    virtual ~GeneratorRingHooks() = default;
+    /// The touch rings until this row index comes up (stages 5 to 8); -1 for none.
+    virtual int targetRowIndex() const { return -1; }
+    /// Changes the generator inherits from the composition; 0 with no target ends the ring
+    /// before it starts.
+    virtual int inheritedChanges() const { return 1; }
+    /// Called with the index of every row rung (stages 5 to 8).
+    virtual void rowRung(int /*rowIndex*/) {}
+    /// A plain section ended early, after `changeNumber` changes of it.
+    virtual void sectionEndedEarly(int /*changeNumber*/) {}
+    /// A call point passed: the token for the calling text ("b" + label, "p-"), the point
+    /// ('L' or 'H') and whether ringing stopped there.
+    virtual void callPoint(const std::string& /*token*/, char /*point*/, bool /*stopped*/) {}
+    /// The method rung next in a spliced touch: the first letter of its abbreviation.
+    virtual void methodChosen(char /*abbreviationLetter*/) {}
+    /// True when the generator calls by lead numbers rather than positions.
+    virtual bool callsByLeadNumber() const { return false; }
+};
+
+class Engine {
+public:
+    Engine(CompositionModel& model, const PermutationTables& tables, ErrorReporter& errors, EventPump& pump,
+           GeneratorRingHooks* hooks = nullptr);
+
+    /// Rings the composition in the model into `touch`. A touch that cannot be rung is
+    /// refused with a message through the error routine and leaves `touch` empty.
+    void ringTouch(TouchRecord& touch);
+
+private:
+    // Setup and the main loop.
+    bool refuse();
+    void setUp();
+    void mainLoop();
+    void finishTouch();
+
+    // One lead: the plain section, the call point, the call changes, the method change.
+    void ringPlainSection();
+    void ringRange(const MethodRecord& method, int from, int to);
+    void ringChange(StoredChange change);
+    char callPoint(char& point);
+    std::string fetchInstruction();
+    std::string processControl(const std::string& code);
+    void ringCallChanges(char letter);
+    void methodChangePoint();
+    void advanceSpliceList();
+    void spliceStepOn();
+    void partStep();
+
+    // Per row.
+    void applyChange(StoredChange change);
+    void recordRow();
+    void checkTruthByIndex(int index);
+    void checkTruthByText();
+    void checkRollUp();
+    void detectPartEnd();
+    void countOccurrences();
+
+    int findForward(int from, std::string_view prefix, bool inSpliceList) const;
+    bool partListed(int kind) const;
+    MethodRecord& method(int record) { return model_.methods[record]; }
+    std::string_view currentRowText() const;
+    int observationPlaceBell(int place) const;
+
+    CompositionModel& model_;
+    const PermutationTables& tables_;
+    ErrorReporter& errors_;
+    EventPump& pump_;
+    GeneratorRingHooks* hooks_;
+    TouchRecord* touch_ = nullptr;
+
+    // Engine state of one touch, started afresh by every ring.
+    struct RunState {
+        WorkingRow currentRow_{};
+        int currentRowIndex_ = 0;
+        int finishRowIndex_ = 0;
+        std::string finishRowText_;
+        int callCursor_ = 1;
+        int spliceCursor_ = 1;
+        int partEndCursor_ = 1;
+        bool atHalfLead_ = false;
+        int leadCounter_ = 0;
+        int firstLeadEndRow_ = 0;
+        int measuredLeadLength_ = 0;
+        int partNumber_ = 0;
+        bool partToggle_ = false;
+        bool waitingForPartEnd_ = false;
+        bool swapArmed_ = false;
+        int currentBlock_ = 0;
+        int savedCourseLeadLimit_ = 0;
+        bool afterFirstRepeat_ = false;
+        WorkingRow partBaseRow_{};
+        int partEndFrom_ = 1;
+        int partEndMatchStart_ = 0;
+        int roundBlocksSeen_ = 0;
+        int lastSpliceMethod_ = 0;
+        int lastSplicePoint_ = 0;
+        std::array<std::uint16_t, kMaxStage + 1> savedPlaceStartMask_{};
+        std::string callDescription_;
+        std::string shortLabel_;
+        int textObservationBell_ = 0;
+        int leadToken_ = 1;
+        int maxRows_ = kMaxRows;
+        bool nothingToRing_ = false;
+    };
+    RunState s_;
+
+    // Truth on 5 to 8 bells: the row number at which each index first came (0: not yet).
+    std::vector<int> firstSeenRow_;
+    // Truth on 9 to 30 bells: each row text to its latest occurrence, and for every row the
+    // occurrence before it, so a row rung k times is compared with its k - 1 twins.
+    std::unordered_map<std::string_view, int> lastOccurrence_;
+    std::vector<int> previousOccurrence_;
+};
+
+/// The description of a call at a calling position: d counts positions from Home (0) and
+/// from the front (Before is 3, In 4 ...). Empty past the table's end.
+std::string callingPositionDescription(bool single, int d);
+
+} // namespace tollmarch
