@@ -456,8 +456,14 @@ std::string Engine::processControl(const std::string& code) {
     if (code == "CRE000") {
         if (m.repeatCalling) {
             s_.callCursor_ = 1;
-            if (!m.spliced) ++s_.partNumber_;
-            else partStep();
+            // The plain lead supplied for a touch without calls goes round every lead; that
+            // makes no parts.
+            if (t.noCallsGiven) {
+            } else if (!m.spliced) {
+                ++s_.partNumber_;
+            } else {
+                partStep();
+            }
         } else if (s_.callCursor_ < 2 || m.callList.at(s_.callCursor_ - 1) != "LLP000") {
             // A lead-number call for lead 0 never comes, so every later call point is plain.
             m.callList.at(s_.callCursor_) = "LLP000";
@@ -785,6 +791,7 @@ void Engine::countOccurrences() {
 }
 
 void Engine::finishTouch() {
+    touch_->partNumber = s_.partNumber_;
     if (model_.roundBlocks > 0) countOccurrences();
     model_.busy = false;
 }

@@ -84,6 +84,8 @@ struct TouchRecord {
     std::array<int, 8> cruKindCount{};
     std::array<std::string, 8> cruKindRows{};
 
+    /// Parts completed when ringing stopped (the calling list went round this often).
+    int partNumber = 0;
     bool cameRound = false;
     bool stopRinging = false;
     /// The calling list was empty, so a plain lead instruction was supplied.
