@@ -73,6 +73,8 @@ class Parser {
 public:
     Parser(CompositionModel& model, const PermutationTables& tables, const Settings& settings,
            ErrorReporter& errors, GeneratorParseHooks* hooks = nullptr);
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     /// Reads a composition into the model. Returns normally in every case: a composition
     /// that cannot be read has been reported through the error routine and leaves
@@ -93,7 +95,7 @@ private:
 
     // --- the driver --------------------------------------------------------------------------
     void runPasses(const std::vector<std::string_view>& lines);
-    bool offerWord(int pass);
+    bool offerWord();
     void reportFailure(const std::exception& failure);
     void resetParseState();
     void startLine();
@@ -105,8 +107,17 @@ private:
     /// be empty where the line has a run of spaces).
     bool hasWordAhead(int ahead) const;
     std::string_view wordAhead(int ahead) const;
+    /// The done mark of a word number; a word beyond the 1000th is a failure of the parse.
+    bool& wordDoneMark(int wordNumber);
+    // Stores into the model's lists; a store beyond a list's capacity stops the parse.
     void writeCall(std::string code);
     void writeSplice(std::string code);
+    void appendPartEnd(std::string row);
+    /// A method record; one beyond record 200 stops the parse.
+    MethodRecord& method(int record);
+    /// compileNotation on the composition's stage; a change beyond element 440 stops the
+    /// parse.
+    bool compile(std::string_view text, ChangeArray& changes, int& slot);
     /// A place converted through the call shift of a bob or a single: where the bell that is
     /// there before the call stands after it.
     int shiftedPlace(int place, bool single) const;
@@ -114,7 +125,6 @@ private:
     /// The calling column whose span holds `wordColumn`; 0 when none.
     int columnOfWord() const;
     int columnStart(int column) const;
-    MethodRecord& method(int record) { return model_.methods[record]; }
     bool classFits(const MethodRecord& record) const;
 
     // --- pass 1: settings and method definitions (ReadDefinitions.cpp) ----------------------
@@ -167,10 +177,10 @@ private:
     // --- state of the word being offered ----------------------------------------------------
     std::vector<std::string_view> lineWords_;
     std::string_view word_;
-    int wordColumn_ = 1;     ///< 1-based column of the word's first character in its line
-    int wordIndex_ = 0;      ///< index of the word in lineWords_
-    int wordsConsumed_ = 1;  ///< words the claiming recogniser used
-    int wordNumber_ = 1;     ///< non-empty words counted from 1 in each pass
+    int wordColumn_ = 1;    ///< 1-based column of the word's first character in its line
+    int wordIndex_ = 0;     ///< index of the word in lineWords_
+    int wordsConsumed_ = 1; ///< words the claiming recogniser used
+    int wordNumber_ = 1;    ///< non-empty words counted from 1 in each pass
     int pass_ = 1;
     bool recognised_ = false;
     BoundedArray<bool, 1, kMaxWords> wordDone_{};

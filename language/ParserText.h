@@ -28,6 +28,10 @@ int toField(double value);
 /// (7 -> "007"); wider numbers keep all their digits, negative ones carry a minus sign.
 std::string threeDigits(int number);
 
+/// What a failed parse says when a method's changes would run past its change array.
+inline constexpr std::string_view kChangeArrayFull =
+    "A method's changes run past the end of its change array (element 440).";
+
 /// Whether `text` contains `ch`.
 inline bool contains(std::string_view text, char ch) {
     return text.find(ch) != std::string_view::npos;
