@@ -19,9 +19,14 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# With a display the desktop program starts; without one the command line rings an example
+# composition and prints its rows and analysis.
 run: build
-	$(BUILD)/app/tollmarch-cli tables
-	$(BUILD)/app/tollmarch-cli course cambridge major
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  $(BUILD)/app/tollmarch; \
+	else \
+	  $(BUILD)/app/tollmarch-cli ring examples/cambridge-major-wrong-home.txt; \
+	fi
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

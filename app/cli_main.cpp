@@ -1,9 +1,14 @@
 // tollmarch-cli: the headless front end. It runs the same core as the desktop program.
+#include "core/Files.h"
 #include "core/LookupTables.h"
 #include "core/Method.h"
 #include "core/PermutationTables.h"
 #include "core/Stage.h"
 #include "core/Startup.h"
+#include "core/Text.h"
+#include "language/Parser.h"
+#include "output/OutputText.h"
+#include "ringing/GoCommand.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +25,10 @@ constexpr const char* kUsage =
     "Usage: tollmarch-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
+    "  ring FILE [--save OUT] [--rows-only]\n"
+    "                          ring and prove a composition; print the output text (the\n"
+    "                          composition, every row with its marks, the analysis) or, with\n"
+    "                          --rows-only, just the rows; --save writes the output file\n"
     "  tables [DIR]            prepare (when missing or damaged) and load the permutation\n"
     "                          table files in DIR (default: beside the program) and list them\n"
     "  course METHOD STAGE     print the plain course of a built-in method lead by lead,\n"
@@ -60,6 +69,68 @@ int commandTables(const std::vector<std::string>& args) {
         std::error_code ec;
         const auto size = fs::file_size(used / name, ec);
         std::cout << name << ' ' << (ec ? 0 : size) << '\n';
+    }
+    return 0;
+}
+
+// Messages of the error routine go to standard error, titled as the message boxes are.
+class StderrErrorSink final : public ErrorSink {
+public:
+    void showErrorMessage(std::string_view title, std::string_view message, ErrorKind) override {
+        std::cerr << title << ": " << message << '\n';
+    }
+};
+
+int commandRing(const std::vector<std::string>& args) {
+    std::string file, savePath;
+    bool rowsOnly = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--save" && i + 1 < args.size())
+            savePath = args[++i];
+        else if (args[i] == "--rows-only")
+            rowsOnly = true;
+        else if (file.empty())
+            file = args[i];
+        else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    if (file.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string error;
+    const auto bytes = readWholeFile(file, error);
+    if (!bytes) {
+        std::cerr << "Cannot read " << error << '\n';
+        return 1;
+    }
+    const auto tables = openTables(programFolder(), true, nullptr);
+    if (!tables) return 1;
+    StderrErrorSink sink;
+    SystemClock clock;
+    NullEventPump pump;
+    Settings settings;
+    RingSession session(*tables, sink, clock, pump);
+    const std::string text = normaliseLineEnds(decodeTextFile(*bytes));
+    const RingSession::Result result = session.go(text, settings);
+    if (!result.rung) return 1;
+    std::cerr << result.statusText << '\n';
+    const TouchRecord& touch = session.touch();
+    if (rowsOnly) {
+        for (int r = 0; r <= touch.touchLength; ++r) std::cout << touch.row(r) << '\n';
+        return 0;
+    }
+    const std::string output = outputText(touch, session.model(), settings, text,
+                                          session.analysis().text, clock.shortDate());
+    std::cout << output;
+    if (!savePath.empty()) {
+        const auto path = outputFilePath(savePath);
+        if (!saveOutputText(path, output, error)) {
+            std::cerr << "Cannot save the output: " << error << '\n';
+            return 1;
+        }
     }
     return 0;
 }
@@ -139,6 +210,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "tables") return commandTables(args);
+    if (command == "ring") return commandRing(args);
     if (command == "course") return commandCourse(args);
     if (command == "methods") return commandMethods();
     if (command == "help" || command == "--help" || command == "-h") {

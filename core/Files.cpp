@@ -38,7 +38,17 @@ std::string temporarySuffix() {
 }
 } // namespace
 
-bool writeFileAtomically(const fs::path& path, std::string_view data, std::string& error) {
+bool writeFileAtomically(const fs::path& requested, std::string_view data, std::string& error) {
+    // Through a symbolic link the file it points to is replaced, not the link; an existing
+    // file keeps its permissions.
+    std::error_code ec;
+    fs::path path = requested;
+    if (fs::is_symlink(requested, ec)) {
+        const fs::path resolved = fs::canonical(requested, ec);
+        if (!ec) path = resolved;
+    }
+    const bool existed = fs::exists(path, ec);
+    const fs::perms permissions = existed ? fs::status(path, ec).permissions() : fs::perms::none;
     fs::path temp = path;
     temp += temporarySuffix();
     {
@@ -56,7 +66,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view data, std::strin
             return false;
         }
     }
-    std::error_code ec;
+    if (existed) fs::permissions(temp, permissions, ec);
     fs::rename(temp, path, ec);
     if (ec) {
         error = path.string() + ": " + ec.message();

@@ -21,37 +21,57 @@ int codeNumber(std::string_view code) {
     return n;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // Where a call's changes sit inside the lead-end or half-lead section, and its name.
 int callGroupOffset(char letter) {
     switch (letter) {
-    case 'W': return slot::kCallW;
-    case 'X': return slot::kCallX;
-    case 'B': return slot::kBob;
-    case 'Y': return slot::kCallY;
-    case 'Z': return slot::kCallZ;
-    case 'S': return slot::kSingle;
-    case 'E': return slot::kExtreme;
-    default: return slot::kPlain;
+    case 'W':
+        return slot::kCallW;
+    case 'X':
+        return slot::kCallX;
+    case 'B':
+        return slot::kBob;
+    case 'Y':
+        return slot::kCallY;
+    case 'Z':
+        return slot::kCallZ;
+    case 'S':
+        return slot::kSingle;
+    case 'E':
+        return slot::kExtreme;
+    default:
+        return slot::kPlain;
     }
 }
 
 const char* callName(char letter) {
     switch (letter) {
-    case 'W': return "Call w";
-    case 'X': return "Call x";
-    case 'B': return "Bob";
-    case 'Y': return "Call y";
-    case 'Z': return "Call z";
-    case 'S': return "Single";
-    case 'E': return "Extreme";
-    default: return "Plain";
+    case 'W':
+        return "Call w";
+    case 'X':
+        return "Call x";
+    case 'B':
+        return "Bob";
+    case 'Y':
+        return "Call y";
+    case 'Z':
+        return "Call z";
+    case 'S':
+        return "Single";
+    case 'E':
+        return "Extreme";
+    default:
+        return "Plain";
     }
 }
 
 // A six letter: 'Q' for a quick six (+1), 'S' for a slow one (-1).
-char sixLetter(int six) { return six >= 0 ? 'Q' : 'S'; }
+char sixLetter(int six) {
+    return six >= 0 ? 'Q' : 'S';
+}
 
 // The name of a Stedman calling position from the observation bell's place and the six.
 const char* stedmanPositionName(int place, char six) {
@@ -68,7 +88,9 @@ const char* stedmanPositionName(int place, char six) {
 }
 
 // A place as an ordinal for positions beyond the named ones ("13ths").
-std::string placeOrdinal(int place) { return std::to_string(place) + "ths"; }
+std::string placeOrdinal(int place) {
+    return std::to_string(place) + "ths";
+}
 
 } // namespace
 
@@ -76,8 +98,8 @@ std::string callingPositionDescription(bool single, int d) {
     return std::string(callingPositionName(single, d));
 }
 
-Engine::Engine(CompositionModel& model, const PermutationTables& tables, ErrorReporter& errors, EventPump& pump,
-               GeneratorRingHooks* hooks)
+Engine::Engine(CompositionModel& model, const PermutationTables& tables, ErrorReporter& errors,
+               EventPump& pump, GeneratorRingHooks* hooks)
     : model_(model), tables_(tables), errors_(errors), pump_(pump), hooks_(hooks) {}
 
 std::string_view Engine::currentRowText() const {
@@ -94,7 +116,8 @@ void Engine::ringTouch(TouchRecord& touch) {
     }
     try {
         setUp();
-        if (!touch.cameRound && !touch.stopRinging && !errors_.abortParse && !s_.nothingToRing_) mainLoop();
+        if (!touch.cameRound && !touch.stopRinging && !errors_.abortParse && !s_.nothingToRing_)
+            mainLoop();
     } catch (const CapacityExceeded&) {
         // A record that points past its change array (a lead longer than the array holds)
         // ends the touch where it stands rather than reading past the end.
@@ -116,12 +139,15 @@ bool Engine::refuse() {
         // The first method is the first method entry of the splice list (which may follow a
         // bracket); a list with no method at all has nothing to ring.
         bool anyMethod = false;
-        for (int i = 1; i < m.spliceList.count && !anyMethod; ++i) anyMethod = startsWith(m.spliceList.at(i), "MEL");
+        for (int i = 1; i < m.spliceList.count && !anyMethod; ++i)
+            anyMethod = startsWith(m.spliceList.at(i), "MEL");
         if (m.spliceList.at(1).empty() || !anyMethod) return refusal("No Spliced Methods Defined");
     }
     for (int k = 1; k <= 4; ++k)
-        if (m.callBracketOpen.at(k) || m.spliceBracketOpen.at(k)) return refusal("Omit / Include Brackets not Paired");
-    if (m.halfLeadCalls && m.currentMethod != 0 && method(m.currentMethod).changes.at(slot::kHalfLead) == 0)
+        if (m.callBracketOpen.at(k) || m.spliceBracketOpen.at(k))
+            return refusal("Omit / Include Brackets not Paired");
+    if (m.halfLeadCalls && m.currentMethod != 0 &&
+        method(m.currentMethod).changes.at(slot::kHalfLead) == 0)
         return refusal(m.methodTitle + " does not support half lead calls");
     return false;
 }
@@ -164,7 +190,8 @@ void Engine::setUp() {
         m.stedman = method(m.currentMethod).name == "stedman";
         s_.spliceCursor_ = first + 1;
         t.spliceNotes.add(titleCase(method(m.currentMethod).name), 0);
-        if (hooks_ && m.generating && hooks_->inheritedChanges() > 0 && !method(m.currentMethod).abbreviation.empty())
+        if (hooks_ && m.generating && hooks_->inheritedChanges() > 0 &&
+            !method(m.currentMethod).abbreviation.empty())
             hooks_->methodChosen(method(m.currentMethod).abbreviation[0]);
     }
     m.partEnds.at(m.partEnds.count) = "/R";
@@ -177,22 +204,27 @@ void Engine::setUp() {
     const std::string_view alphabet = bellAlphabet(stage);
     // Finish row.
     if (stage > kMaxTableStage) {
-        s_.finishRowText_ = m.hasFinishRow ? m.finishRow.substr(0, static_cast<std::size_t>(stage))
-                                        : std::string(alphabet.substr(0, static_cast<std::size_t>(stage)));
+        s_.finishRowText_ = m.hasFinishRow
+                                ? m.finishRow.substr(0, static_cast<std::size_t>(stage))
+                                : std::string(alphabet.substr(0, static_cast<std::size_t>(stage)));
     } else {
-        s_.finishRowIndex_ = m.hasFinishRow ? rowIndexOf(std::string_view(m.finishRow).substr(0, static_cast<std::size_t>(stage)))
-                                         : roundsIndex(stage);
+        s_.finishRowIndex_ =
+            m.hasFinishRow
+                ? rowIndexOf(
+                      std::string_view(m.finishRow).substr(0, static_cast<std::size_t>(stage)))
+                : roundsIndex(stage);
     }
     // Start row.
     for (int j = 1; j <= stage; ++j) {
-        const char bell = m.hasStartRow ? m.startRow[static_cast<std::size_t>(j - 1)] : alphabet[static_cast<std::size_t>(j - 1)];
+        const char bell = m.hasStartRow ? m.startRow[static_cast<std::size_t>(j - 1)]
+                                        : alphabet[static_cast<std::size_t>(j - 1)];
         s_.currentRow_[static_cast<std::size_t>(j)] = bell;
         s_.partBaseRow_[static_cast<std::size_t>(j)] = bell;
     }
     if (m.spliced && m.startOffset == 0) {
         for (int j = 1; j <= stage; ++j)
-            t.placeStart(0, bellNumber(s_.currentRow_[static_cast<std::size_t>(j)], alphabet), m.currentMethod) |=
-                static_cast<std::uint16_t>(1u << (j - 1));
+            t.placeStart(0, bellNumber(s_.currentRow_[static_cast<std::size_t>(j)], alphabet),
+                         m.currentMethod) |= static_cast<std::uint16_t>(1u << (j - 1));
     }
 
     // The row store is sized once, so that a touch never reallocates while it rings.
@@ -258,16 +290,22 @@ void Engine::mainLoop() {
         }
         char point = 'L';
         const char letter = callPoint(point);
+        if (hooks_ && m.generating && m.stage <= kMaxTableStage)
+            hooks_->callChangesStarting(letter);
         ringCallChanges(letter);
         if (!s_.atHalfLead_ || m.stedman) t.leadEndRows.push_back(t.rowCount);
         if (hooks_ && m.generating && m.stage <= kMaxTableStage) {
             std::string token;
             const char lower = static_cast<char>(letter - 'A' + 'a');
             if (!hooks_->callsByLeadNumber()) {
-                if (point != 'H') token = letter == 'P' ? std::string("p-") : std::string(1, lower) + s_.shortLabel_;
+                if (point != 'H')
+                    token =
+                        letter == 'P' ? std::string("p-") : std::string(1, lower) + s_.shortLabel_;
             } else {
-                token = letter == 'P' ? std::string("p-")
-                                      : std::string(1, lower) + kLabelAlphabet[static_cast<std::size_t>(s_.leadToken_ - 1)];
+                token = letter == 'P'
+                            ? std::string("p-")
+                            : std::string(1, lower) +
+                                  kLabelAlphabet[static_cast<std::size_t>(s_.leadToken_ - 1)];
                 s_.leadToken_ = s_.leadToken_ % (m.stage - 1) + 1;
             }
             hooks_->callPoint(token, point, t.cameRound || t.stopRinging);
@@ -277,7 +315,12 @@ void Engine::mainLoop() {
             return;
         }
         if (m.spliced && (m.halfLeadSpliced || !s_.atHalfLead_ || m.stedman)) methodChangePoint();
-        if (t.rowCount % 5000 == 0) pump_.pumpEvents();
+        // Let waiting window events through every 5000 rows (a lead rarely ends exactly on
+        // a multiple, so the crossing counts).
+        if (t.rowCount / 5000 != s_.lastPumpBlock_) {
+            s_.lastPumpBlock_ = t.rowCount / 5000;
+            pump_.pumpEvents();
+        }
     } while (!t.cameRound && t.rowCount <= m.maxChanges && !errors_.abortParse);
     finishTouch();
 }
@@ -313,11 +356,17 @@ void Engine::ringRange(const MethodRecord& rec, int from, int to) {
     TouchRecord& t = *touch_;
     for (int c = from; c <= to; ++c) {
         if (t.cameRound || t.stopRinging) {
-            if (hooks_ && model_.generating && model_.stage <= kMaxTableStage) hooks_->sectionEndedEarly(c - from);
+            if (hooks_ && model_.generating && model_.stage <= kMaxTableStage) {
+                hooks_->sectionEndedEarly(c - from);
+                hooks_->stoppedInPlainSection(c);
+            }
             return;
         }
         ringChange(rec.changes.at(c));
     }
+    if ((t.cameRound || t.stopRinging) && hooks_ && model_.generating &&
+        model_.stage <= kMaxTableStage)
+        hooks_->stoppedInPlainSection(std::max(from, to + 1));
 }
 
 void Engine::ringChange(StoredChange change) {
@@ -357,7 +406,8 @@ char Engine::callPoint(char& point) {
             s_.firstLeadEndRow_ = t.rowCount;
         } else if (s_.measuredLeadLength_ == 0) {
             s_.measuredLeadLength_ = t.rowCount - s_.firstLeadEndRow_;
-            if (method(m.currentMethod).leadLength == 0) method(m.currentMethod).leadLength = s_.measuredLeadLength_;
+            if (method(m.currentMethod).leadLength == 0)
+                method(m.currentMethod).leadLength = s_.measuredLeadLength_;
         }
     }
 
@@ -365,7 +415,9 @@ char Engine::callPoint(char& point) {
     char letter = instruction.size() > 2 ? instruction[2] : 'P';
     if (s_.swapArmed_) {
         const int against = m.swapInInsertions
-                                ? (model_.barBlocks.contains(s_.currentBlock_) ? model_.barBlocks.at(s_.currentBlock_).insertionCount : 0)
+                                ? (model_.barBlocks.contains(s_.currentBlock_)
+                                       ? model_.barBlocks.at(s_.currentBlock_).insertionCount
+                                       : 0)
                                 : s_.partNumber_ + 1;
         for (std::size_t i = 0; i + 3 <= m.swapNumbers.size(); i += 3) {
             if (std::stoi(m.swapNumbers.substr(i, 3)) == against) {
@@ -379,22 +431,28 @@ char Engine::callPoint(char& point) {
     const bool single = letter == 'S';
     s_.callDescription_.clear();
 
-    if ((m.stedman && s_.waitingForPartEnd_) || (!m.stedman && (p != point || s_.waitingForPartEnd_))) {
+    if ((m.stedman && s_.waitingForPartEnd_) ||
+        (!m.stedman && (p != point || s_.waitingForPartEnd_))) {
         letter = 'P';
     } else if (trigger == 'O') {
         int n = codeNumber(instruction);
         const std::string_view alphabet = bellAlphabet(stage);
-        const char observed = (m.observationBell >= 1 && m.observationBell <= static_cast<int>(alphabet.size()))
-                                  ? alphabet[static_cast<std::size_t>(m.observationBell - 1)]
-                                  : '\0';
-        const bool inPlace = n >= 1 && n <= stage && s_.currentRow_[static_cast<std::size_t>(n)] == observed;
+        const char observed =
+            (m.observationBell >= 1 && m.observationBell <= static_cast<int>(alphabet.size()))
+                ? alphabet[static_cast<std::size_t>(m.observationBell - 1)]
+                : '\0';
+        const bool inPlace =
+            n >= 1 && n <= stage && s_.currentRow_[static_cast<std::size_t>(n)] == observed;
         const bool rightSix = !m.stedman || sixLetter(m.stedmanSix) == p;
         if (inPlace && rightSix) {
-            if (n > 3) n += m.callShift.of(single ? CallKind::Single : CallKind::Bob)[static_cast<std::size_t>(n)];
+            if (n > 3)
+                n += m.callShift.of(single ? CallKind::Single
+                                           : CallKind::Bob)[static_cast<std::size_t>(n)];
             ++s_.callCursor_;
             s_.swapArmed_ = false;
             if (m.stedman) {
-                s_.callDescription_ = std::string(" @ ") + stedmanPositionName(n, sixLetter(m.stedmanSix));
+                s_.callDescription_ =
+                    std::string(" @ ") + stedmanPositionName(n, sixLetter(m.stedmanSix));
             } else {
                 const int d = n > stage - std::min(stage - 4, 3) ? stage - n : n + 1;
                 const std::string_view name = callingPositionName(single, d);
@@ -408,10 +466,12 @@ char Engine::callPoint(char& point) {
     } else if (trigger == 'L') {
         if (codeNumber(instruction) == s_.leadCounter_) {
             ++s_.callCursor_;
-            s_.callDescription_ = " @ Lead " + std::to_string(s_.leadCounter_) + (p == 'H' ? "\u00BD" : "");
-            s_.shortLabel_ = (s_.leadCounter_ >= 0 && s_.leadCounter_ < static_cast<int>(kLabelAlphabet.size()))
-                              ? std::string(1, kLabelAlphabet[static_cast<std::size_t>(s_.leadCounter_)])
-                              : std::string();
+            s_.callDescription_ =
+                " @ Lead " + std::to_string(s_.leadCounter_) + (p == 'H' ? "\u00BD" : "");
+            s_.shortLabel_ =
+                (s_.leadCounter_ >= 0 && s_.leadCounter_ < static_cast<int>(kLabelAlphabet.size()))
+                    ? std::string(1, kLabelAlphabet[static_cast<std::size_t>(s_.leadCounter_)])
+                    : std::string();
             s_.swapArmed_ = false;
         } else {
             letter = 'P';
@@ -609,7 +669,8 @@ void Engine::methodChangePoint() {
         }
     }
     m.currentMethod = next;
-    if (hooks_ && m.generating && !method(next).abbreviation.empty()) hooks_->methodChosen(method(next).abbreviation[0]);
+    if (hooks_ && m.generating && !method(next).abbreviation.empty())
+        hooks_->methodChosen(method(next).abbreviation[0]);
     t.spliceNotes.add(titleCase(method(next).name), t.rowCount);
     ++s_.spliceCursor_;
 
@@ -652,7 +713,8 @@ void Engine::recordRow() {
     detectPartEnd();
     if (hooks_ && m.generating && stage <= kMaxTableStage) {
         hooks_->rowRung(s_.currentRowIndex_);
-        if (hooks_->targetRowIndex() >= 0 && s_.currentRowIndex_ == hooks_->targetRowIndex()) t.stopRinging = true;
+        if (hooks_->targetRowIndex() >= 0 && s_.currentRowIndex_ == hooks_->targetRowIndex())
+            t.stopRinging = true;
     }
     if (t.rowCount >= m.maxChanges || t.rowCount >= s_.maxRows_) t.stopRinging = true;
 }
@@ -739,7 +801,8 @@ void Engine::detectPartEnd() {
                 found = false;
                 const int b = bellNumber(expected[static_cast<std::size_t>(i - 1)], alphabet);
                 const bool match = b >= 1 && b <= stage &&
-                                   s_.currentRow_[static_cast<std::size_t>(i)] == s_.partBaseRow_[static_cast<std::size_t>(b)];
+                                   s_.currentRow_[static_cast<std::size_t>(i)] ==
+                                       s_.partBaseRow_[static_cast<std::size_t>(b)];
                 if (!match) {
                     if (m.fuzzyPartEnds) continue;
                     break;
@@ -759,7 +822,9 @@ void Engine::detectPartEnd() {
     ++s_.partEndCursor_;
     if (m.partEnds.at(s_.partEndCursor_) == "/R") {
         s_.afterFirstRepeat_ = true;
-        for (int j = 1; j <= stage; ++j) s_.partBaseRow_[static_cast<std::size_t>(j)] = s_.currentRow_[static_cast<std::size_t>(j)];
+        for (int j = 1; j <= stage; ++j)
+            s_.partBaseRow_[static_cast<std::size_t>(j)] =
+                s_.currentRow_[static_cast<std::size_t>(j)];
         if (m.obsPart) {
             m.observationBell = observationPlaceBell(s_.textObservationBell_);
             m.trebleHunts = s_.partBaseRow_[1] == '1';
@@ -769,7 +834,8 @@ void Engine::detectPartEnd() {
         s_.partEndCursor_ = 1;
         if (m.stedman && !m.spliced) {
             s_.partEndCursor_ = 2;
-            const char old1 = s_.partBaseRow_[1], old2 = s_.partBaseRow_[2], old3 = s_.partBaseRow_[3];
+            const char old1 = s_.partBaseRow_[1], old2 = s_.partBaseRow_[2],
+                       old3 = s_.partBaseRow_[3];
             s_.partBaseRow_[1] = old3;
             s_.partBaseRow_[2] = old1;
             s_.partBaseRow_[3] = old2;

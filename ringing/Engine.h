@@ -35,14 +35,21 @@ public:
     virtual void callPoint(const std::string& /*token*/, char /*point*/, bool /*stopped*/) {}
     /// The method rung next in a spliced touch: the first letter of its abbreviation.
     virtual void methodChosen(char /*abbreviationLetter*/) {}
+    /// The changes of the call chosen at a call point (`callLetter` 'P', 'B', 'S', ...) are
+    /// about to be rung: the rows rung since the last call point belong to the lead's plain
+    /// section, those that follow up to `callPoint` to the call.
+    virtual void callChangesStarting(char /*callLetter*/) {}
+    /// Ringing stopped inside a plain section or right at its end: `nextElement` is the
+    /// element of the method's change array that would have been rung next.
+    virtual void stoppedInPlainSection(int /*nextElement*/) {}
     /// True when the generator calls by lead numbers rather than positions.
     virtual bool callsByLeadNumber() const { return false; }
 };
 
 class Engine {
 public:
-    Engine(CompositionModel& model, const PermutationTables& tables, ErrorReporter& errors, EventPump& pump,
-           GeneratorRingHooks* hooks = nullptr);
+    Engine(CompositionModel& model, const PermutationTables& tables, ErrorReporter& errors,
+           EventPump& pump, GeneratorRingHooks* hooks = nullptr);
 
     /// Rings the composition in the model into `touch`. A touch that cannot be rung is
     /// refused with a message through the error routine and leaves `touch` empty.
@@ -123,6 +130,7 @@ private:
         int leadToken_ = 1;
         int maxRows_ = kMaxRows;
         bool nothingToRing_ = false;
+        int lastPumpBlock_ = 0;
     };
     RunState s_;
 

@@ -23,29 +23,36 @@ std::string touchStatusText(bool touchTrue, int length, double seconds) {
            " Changes. Checked in " + formatSeconds(seconds) + " Secs";
 }
 
-RingSession::RingSession(const PermutationTables& tables, ErrorSink& sink, const Clock& clock, EventPump& pump)
-    : tables_(tables), clock_(clock), pump_(pump), errors_(sink) {}
+RingSession::RingSession(const PermutationTables& tables, ErrorSink& sink, const Clock& clock,
+                         EventPump& pump)
+    : tables_(tables), clock_(clock), pump_(pump), errors_(sink),
+      model_(std::make_unique<CompositionModel>()) {}
 
 RingSession::Result RingSession::go(std::string_view text, Settings& settings) {
     Result result;
-    model_.generating = false;
-    model_.ringStartTime = clock_.secondsSinceMidnight();
-    Parser parser(model_, tables_, settings, errors_);
+    auto next = std::make_unique<CompositionModel>();
+    next->generating = false;
+    Parser parser(*next, tables_, settings, errors_);
+    parser.setClock(clock_); // the parse notes when it started
     parser.parseComposition(text);
     if (errors_.abortParse) {
         errors_.abortParse = false;
         return result;
     }
-    Engine engine(model_, tables_, errors_, pump_);
-    engine.ringTouch(touch_);
+    TouchRecord touch;
+    Engine engine(*next, tables_, errors_, pump_);
+    engine.ringTouch(touch);
     if (errors_.abortParse) {
         errors_.abortParse = false;
         return result;
     }
+    model_ = std::move(next);
+    touch_ = std::move(touch);
     result.rung = true;
     touch_.touchLength = touch_.rowCount;
-    result.elapsedSeconds = std::fabs(clock_.secondsSinceMidnight() - model_.ringStartTime);
-    result.statusText = touchStatusText(touch_.touchTrue, touch_.touchLength, result.elapsedSeconds);
+    result.elapsedSeconds = std::fabs(clock_.secondsSinceMidnight() - model_->ringStartTime);
+    result.statusText =
+        touchStatusText(touch_.touchTrue, touch_.touchLength, result.elapsedSeconds);
 
     // The output shows at most 60 rows per column by default; a short touch shows whole.
     result.displayRowsMaximum = std::min(touch_.touchLength, 60);
@@ -59,7 +66,7 @@ RingSession::Result RingSession::go(std::string_view text, Settings& settings) {
 
 void RingSession::rebuildAnalysis(const Settings& settings) {
     if (touch_.touchLength == 0) return;
-    analysis_ = buildAnalysis(touch_, model_, settings);
+    analysis_ = buildAnalysis(touch_, *model_, settings);
 }
 
 } // namespace tollmarch

@@ -9,6 +9,7 @@
 #include "ringing/Errors.h"
 #include "ringing/TouchRecord.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,8 @@ class PermutationTables;
 /// One composition being worked on: its model, its touch and the error routine's flag.
 class RingSession {
 public:
-    RingSession(const PermutationTables& tables, ErrorSink& sink, const Clock& clock, EventPump& pump);
+    RingSession(const PermutationTables& tables, ErrorSink& sink, const Clock& clock,
+                EventPump& pump);
 
     struct Result {
         bool rung = false;      ///< false: the parse or the ring stopped with a message
@@ -29,13 +31,15 @@ public:
     };
 
     /// Parses and rings `text` (any line ends), then sets the touch length, the display
-    /// rows and the column advice in `settings` and builds the analysis.
+    /// rows and the column advice in `settings` and builds the analysis. Each parse starts
+    /// from a fresh model, so nothing of one composition carries into the next.
     Result go(std::string_view text, Settings& settings);
 
     /// Rebuilds the analysis (after an analysis option changed).
     void rebuildAnalysis(const Settings& settings);
 
-    const CompositionModel& model() const { return model_; }
+    /// The composition last rung (a parse that fails leaves it, and its touch, as they were).
+    const CompositionModel& model() const { return *model_; }
     const TouchRecord& touch() const { return touch_; }
     const AnalysisReport& analysis() const { return analysis_; }
 
@@ -44,7 +48,7 @@ private:
     const Clock& clock_;
     EventPump& pump_;
     ErrorReporter errors_;
-    CompositionModel model_;
+    std::unique_ptr<CompositionModel> model_;
     TouchRecord touch_;
     AnalysisReport analysis_;
 };

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev)
+# qt6-base-dev: the desktop program (Widgets, and PrintSupport for printing); its window tests
+# run with the offscreen platform, so no display server is needed.
+packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev
+          qt6-base-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,163 @@
+#include "shell/EditorWindow.h"
+
+#include "core/Files.h"
+#include "core/Text.h"
+#include "language/Parser.h"
+#include "shell/QtPlatform.h"
+#include "shell/Twips.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QVBoxLayout>
+
+namespace tollmarch {
+
+namespace {
+
+// "All Files" matches every name: on this system a name need not have an extension.
+const char* const kOpenFilter = "All Files (*);;Text Files (*.txt)";
+const char* const kSaveFilter = "Text Files (*.txt);;All Files (*)";
+
+std::filesystem::path toFsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// The editor keeps lines apart with bare line feeds; the core wants CR LF.
+QString forEditor(const std::string& coreText) {
+    QString text = fromCore(coreText);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(UserDialogs& dialogs, QWidget* parent)
+    : ChildWindow(QStringLiteral("frmDocument"), QString::fromLatin1(kCaption),
+                  Closing::OnlyByProgram, parent),
+      dialogs_(dialogs), text_(new QPlainTextEdit) {
+    text_->setObjectName(QStringLiteral("rtfText"));
+    // Calling under column headings is placed by character column, so every character takes
+    // the same width.
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text_->setTabChangesFocus(false);
+
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    const int margin = Twips::forWidget(this).toPixels(100);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(text_);
+    setWidget(frame);
+    setFocusProxy(text_);
+}
+
+std::string EditorWindow::compositionText() const {
+    return normaliseLineEnds(toCore(text_->toPlainText()));
+}
+
+bool EditorWindow::editorModified() const {
+    return text_->document()->isModified();
+}
+
+void EditorWindow::setEditorModified(bool modified) {
+    text_->document()->setModified(modified);
+}
+
+void EditorWindow::replaceText(const QString& text, bool modified, bool unnamed) {
+    text_->setPlainText(text);
+    setEditorModified(modified);
+    if (unnamed) {
+        path_.clear();
+        updateCaption();
+    }
+}
+
+void EditorWindow::newComposition() {
+    replaceText(QString(), false, true);
+}
+
+UserDialogs::Answer EditorWindow::promptSave() {
+    const QString question = QStringLiteral("File ") + path_ +
+                             QStringLiteral(" has not been saved\nDo you wish to Save it?");
+    const UserDialogs::Answer answer = dialogs_.askYesNoCancel(this, question);
+    if (answer == UserDialogs::Answer::Yes && !saveComposition())
+        return UserDialogs::Answer::Cancel;
+    return answer;
+}
+
+bool EditorWindow::open() {
+    if (editorModified() && promptSave() == UserDialogs::Answer::Cancel) return false;
+    const QString chosen =
+        dialogs_.openFileName(this, QStringLiteral("Open"), QString::fromLatin1(kOpenFilter));
+    if (chosen.isEmpty()) return false;
+    return openFile(chosen);
+}
+
+bool EditorWindow::openFile(const QString& path) {
+    std::string error;
+    const auto bytes = readWholeFile(toFsPath(path), error);
+    if (!bytes) {
+        dialogs_.reportFailure(this, QStringLiteral("The composition could not be opened.\n") +
+                                         fromCore(error));
+        return false;
+    }
+    path_ = path;
+    replaceText(forEditor(normaliseLineEnds(decodeTextFile(*bytes))), false, false);
+    updateCaption();
+    return true;
+}
+
+bool EditorWindow::saveComposition() {
+    if (path_.isEmpty()) return saveCompositionAs();
+    if (!writeTo(path_)) return false;
+    setEditorModified(false);
+    dialogs_.inform(this, path_ + QStringLiteral(" has been saved"));
+    return true;
+}
+
+bool EditorWindow::saveCompositionAs() {
+    const QString previousPath = path_;
+    if (saveDialog() == DialogResult::Cancelled) return false;
+    // The file is written before the user is told it has been saved; a composition that
+    // could not be written keeps its old name.
+    if (!writeTo(path_)) {
+        path_ = previousPath;
+        return false;
+    }
+    updateCaption();
+    setEditorModified(false);
+    dialogs_.inform(this, path_ + QStringLiteral(" has been saved"));
+    return true;
+}
+
+EditorWindow::DialogResult EditorWindow::saveDialog() {
+    const QString chosen = dialogs_.saveFileName(this, QStringLiteral("Save As"),
+                                                 QString::fromLatin1(kSaveFilter), QString());
+    if (chosen.isEmpty()) return DialogResult::Cancelled;
+    path_ = chosen;
+    return DialogResult::Chosen;
+}
+
+EditorWindow::DialogResult EditorWindow::compsaveDialog(QString& path) {
+    const QString chosen = dialogs_.saveFileName(this, QStringLiteral("Save All Compositions"),
+                                                 QString::fromLatin1(kSaveFilter), QString());
+    if (chosen.isEmpty()) return DialogResult::Cancelled;
+    path = chosen;
+    return DialogResult::Chosen;
+}
+
+bool EditorWindow::writeTo(const QString& path) {
+    std::string error;
+    if (writeFileAtomically(toFsPath(path), utf8ToWindows1252(compositionText()), error))
+        return true;
+    dialogs_.reportFailure(this, QStringLiteral("The composition could not be saved.\n") +
+                                     fromCore(error));
+    return false;
+}
+
+void EditorWindow::updateCaption() {
+    setWindowTitle(path_.isEmpty() ? QString::fromLatin1(kCaption)
+                                   : QString::fromLatin1(kCaption) + QLatin1Char(' ') + path_);
+}
+
+} // namespace tollmarch

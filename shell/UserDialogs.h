@@ -1,0 +1,46 @@
+// The questions and messages the windows put to the user: file dialogs and message boxes.
+// The windows ask through this interface so that the tests can answer for the user.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tollmarch {
+
+/// The program's title, which message boxes without a title of their own carry.
+inline constexpr const char* kProgramTitle = "Tollmarch4";
+
+class UserDialogs {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~UserDialogs() = default;
+
+    /// An open-file dialog; empty when it was cancelled. `filter` in Qt's form
+    /// ("Text Files (*.txt);;All Files (*)").
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+    /// A save-file dialog that asks before replacing an existing file; `defaultSuffix` (no
+    /// dot) is added to a name typed without one. Empty when it was cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+    /// A question with Yes, No and Cancel buttons and the question icon.
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    /// A plain message with an OK button.
+    virtual void inform(QWidget* parent, const QString& text) = 0;
+    /// Something went wrong (a file could not be read or written): warning icon, OK button.
+    virtual void reportFailure(QWidget* parent, const QString& text) = 0;
+};
+
+/// The real dialogs.
+class QtUserDialogs final : public UserDialogs {
+public:
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& defaultSuffix) override;
+    Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    void inform(QWidget* parent, const QString& text) override;
+    void reportFailure(QWidget* parent, const QString& text) override;
+};
+
+} // namespace tollmarch

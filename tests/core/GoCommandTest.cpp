@@ -1,0 +1,83 @@
+#include "ringing/GoCommand.h"
+#include "core/PermutationTables.h"
+
+#include <gtest/gtest.h>
+
+namespace tollmarch {
+namespace {
+
+const PermutationTables& tables() {
+    static const PermutationTables t = PermutationTables::computed();
+    return t;
+}
+
+class FixedClock final : public Clock {
+public:
+    double secondsSinceMidnight() const override { return now += 2.3125; }
+    std::string shortDate() const override { return "12/12/2026"; }
+    mutable double now = 1000;
+};
+
+class GoCommand : public ::testing::Test {
+protected:
+    RecordingErrorSink sink;
+    FixedClock clock;
+    NullEventPump pump;
+    Settings settings;
+    RingSession session{tables(), sink, clock, pump};
+};
+
+TEST_F(GoCommand, ReportsTheTouchInTheStatusText) {
+    const auto result = session.go("Major\nCambridge\n", settings);
+    ASSERT_TRUE(result.rung);
+    EXPECT_EQ(result.statusText, "True Touch 224 Changes. Checked in 2.3125 Secs");
+    EXPECT_EQ(session.touch().touchLength, 224);
+    EXPECT_EQ(result.displayRowsMaximum, 60);
+    EXPECT_EQ(settings.DisplayRows, 36);
+    EXPECT_EQ(settings.ColumnCount, 1);
+    EXPECT_EQ(session.analysis().text.substr(0, 50),
+              "Musical Analysis for 224 Cambridge Surprise Major\r");
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST_F(GoCommand, AShortTouchShowsWhole) {
+    const auto result = session.go("Minor\nPlain\nmaxchanges=40\n", settings);
+    ASSERT_TRUE(result.rung);
+    EXPECT_EQ(result.displayRowsMaximum, 40);
+    EXPECT_EQ(settings.DisplayRows, 40);
+}
+
+TEST_F(GoCommand, AFailedParseKeepsTheLastTouch) {
+    ASSERT_TRUE(session.go("Major\nCambridge\n", settings).rung);
+    const auto failed = session.go("Minor\nfrobnicate\n", settings);
+    EXPECT_FALSE(failed.rung);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].message, "frobnicate has not been recognised");
+    EXPECT_EQ(session.model().stage, 8);
+    EXPECT_EQ(session.touch().touchLength, 224);
+    // A refused touch likewise; and the next Go starts clean.
+    EXPECT_FALSE(session.go("Minor\n", settings).rung);
+    EXPECT_EQ(sink.shown.back().message, "No Method Defined");
+    EXPECT_TRUE(session.go("Minor\nPlain\n", settings).rung);
+    EXPECT_EQ(session.touch().touchLength, 60);
+}
+
+TEST_F(GoCommand, NothingOfOneCompositionCarriesIntoTheNext) {
+    // A bob defined before any method is given to every method chosen in that composition,
+    // and to no later composition.
+    ASSERT_TRUE(session.go("Minor\nbob=1456\nPlain\n-\n", settings).rung);
+    const std::string withOwnBob(session.touch().row(12));
+    ASSERT_TRUE(session.go("Minor\nPlain\n-\n", settings).rung);
+    EXPECT_NE(std::string(session.touch().row(12)), withOwnBob);
+}
+
+TEST(FormatSeconds, FourDecimalsAtMost) {
+    EXPECT_EQ(formatSeconds(2.3125), "2.3125");
+    EXPECT_EQ(formatSeconds(0.05), "0.05");
+    EXPECT_EQ(formatSeconds(3), "3");
+    EXPECT_EQ(formatSeconds(0.00004), "0");
+    EXPECT_EQ(formatSeconds(12.34567), "12.3457");
+}
+
+} // namespace
+} // namespace tollmarch
