@@ -12,8 +12,12 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 
-std::string plural(int n) { return n == 1 ? "" : "s"; }
-std::string spaced(int n) { return " " + std::to_string(n); }
+std::string plural(int n) {
+    return n == 1 ? "" : "s";
+}
+std::string spaced(int n) {
+    return " " + std::to_string(n);
+}
 
 std::string joinBells(std::string_view alphabet, const std::vector<int>& bells) {
     std::string out;
@@ -69,16 +73,21 @@ std::string truthSection(const TouchRecord& touch, const CompositionModel& model
     std::string out;
     if (!touch.touchTrue) {
         out += std::string("Touch False") + kEol;
-        out += std::to_string(touch.falseRowCount) + " False Row" + plural(touch.falseRowCount) + kEol;
+        out +=
+            std::to_string(touch.falseRowCount) + " False Row" + plural(touch.falseRowCount) + kEol;
     } else if (model.roundBlocks > 0) {
         const int lo = touch.minOccurrences, hi = touch.maxOccurrences;
         out += "Contains" + spaced(lo) + " Complete True Block" + plural(lo) + kEol;
-        if (hi != lo) out += "Contains" + spaced(hi - lo) + " Partial Block" + plural(hi - lo) + kEol;
+        if (hi != lo)
+            out += "Contains" + spaced(hi - lo) + " Partial Block" + plural(hi - lo) + kEol;
         for (int k = 0; k <= 335; ++k) {
             const int count = touch.occurrenceHistogram[static_cast<std::size_t>(k)];
-            if (count > 0) out += std::to_string(count) + " Rows Appear" + spaced(k) + " Time" + plural(k) + kEol;
+            if (count > 0)
+                out +=
+                    std::to_string(count) + " Rows Appear" + spaced(k) + " Time" + plural(k) + kEol;
         }
-        out += "Rounds Appears" + spaced(model.roundBlocks) + " Time" + plural(model.roundBlocks) + kEol;
+        out += "Rounds Appears" + spaced(model.roundBlocks) + " Time" + plural(model.roundBlocks) +
+               kEol;
     } else {
         out += std::string("Touch True") + kEol;
     }
@@ -96,7 +105,8 @@ std::string splicingSection(const CompositionModel& model, const TouchRecord& to
     }
     out += std::to_string(methods) + " different method" + plural(methods) + kEol;
     if (touch.methodChangeCount >= 1)
-        out += std::to_string(touch.methodChangeCount) + " change" + plural(touch.methodChangeCount) + " of method" + kEol;
+        out += std::to_string(touch.methodChangeCount) + " change" +
+               plural(touch.methodChangeCount) + " of method" + kEol;
     return out;
 }
 
@@ -113,7 +123,8 @@ std::string allTheWorkSection(const CompositionModel& model, const TouchRecord& 
         anyMethod = true;
         out += "  " + titleCase(m.name) + kEol;
         bool anyLead = false;
-        for (int b = 1; b <= n; ++b) anyLead = anyLead || touch.placeStart(0, b, r) != 0 || touch.placeStart(1, b, r) != 0;
+        for (int b = 1; b <= n; ++b)
+            anyLead = anyLead || touch.placeStart(0, b, r) != 0 || touch.placeStart(1, b, r) != 0;
         for (int b = 1; b <= n; ++b) {
             const std::uint32_t mask = touch.placeStart(0, b, r);
             if ((mask & full) != full) everyPositionEveryBell = false;
@@ -124,29 +135,35 @@ std::string allTheWorkSection(const CompositionModel& model, const TouchRecord& 
             continue;
         }
         for (int b = 1; b <= n; ++b) {
-            std::string line = b == 1   ? std::string("   Treble) ")
-                               : b == n ? std::string("    Tenor) ")
-                                        : std::string(11, ' ') + alphabet[static_cast<std::size_t>(b - 1)] + ") ";
+            std::string line =
+                b == 1   ? std::string("   Treble) ")
+                : b == n ? std::string("    Tenor) ")
+                         : std::string(11, ' ') + alphabet[static_cast<std::size_t>(b - 1)] + ") ";
             std::string positions;
             for (int p = 1; p <= n; ++p) {
                 const char c = alphabet[static_cast<std::size_t>(p - 1)];
-                if (touch.placeStart(0, b, r) & (1u << (p - 1))) positions += std::string(1, c) + ",";
+                if (touch.placeStart(0, b, r) & (1u << (p - 1)))
+                    positions += std::string(1, c) + ",";
                 if (model.halfLeadSpliced && (touch.placeStart(1, b, r) & (1u << (p - 1))))
                     positions += std::string(1, c) + "\u00BD,";
             }
             if (!positions.empty()) positions.pop_back();
             // The treble's line says nothing when it only leads (and at the half lead lies
             // at the back): a treble-dominated method.
-            const std::string topHalf = std::string("1,") + alphabet[static_cast<std::size_t>(n - 1)] + "\u00BD";
+            const std::string topHalf =
+                std::string("1,") + alphabet[static_cast<std::size_t>(n - 1)] + "\u00BD";
             const auto endsWith = [&positions](std::string_view tail) {
-                return positions.size() >= tail.size() && positions.compare(positions.size() - tail.size(), tail.size(), tail) == 0;
+                return positions.size() >= tail.size() &&
+                       positions.compare(positions.size() - tail.size(), tail.size(), tail) == 0;
             };
             if (b == 1 && (endsWith("1") || endsWith(topHalf))) continue;
             out += line + positions + kEol;
         }
     }
-    if (anyMethod && everyPositionEveryBell) out += std::string("All the Work including the Treble") + kEol;
-    else if (anyMethod && everyPositionButTreble) out += std::string("All the Work") + kEol;
+    if (anyMethod && everyPositionEveryBell)
+        out += std::string("All the Work including the Treble") + kEol;
+    else if (anyMethod && everyPositionButTreble)
+        out += std::string("All the Work") + kEol;
     return out;
 }
 
@@ -171,14 +188,15 @@ std::string musicSection(const TouchRecord& touch, const CompositionModel& model
         if (!rows.empty()) out += label + rowList(rows) + kEol;
     }
     if (n % 2 == 0) {
-        const std::string tail{alphabet[static_cast<std::size_t>(n - 1)], alphabet[static_cast<std::size_t>(n - 2)]};
+        const std::string tail{alphabet[static_cast<std::size_t>(n - 1)],
+                               alphabet[static_cast<std::size_t>(n - 2)]};
         const auto rows = rowsMatching([&](int r, std::string_view row) {
             return r % 2 == 0 && row.substr(static_cast<std::size_t>(n - 2)) == tail;
         });
         if (!rows.empty()) {
             const int count = static_cast<int>(rows.size());
-            out += std::to_string(count) + " row" + plural(count) + " with " + tail + "s at Backstroke on row" +
-                   plural(count) + " " + rowList(rows) + kEol;
+            out += std::to_string(count) + " row" + plural(count) + " with " + tail +
+                   "s at Backstroke on row" + plural(count) + " " + rowList(rows) + kEol;
         }
     }
     return out;
@@ -188,13 +206,15 @@ std::string rollUpSection(const TouchRecord& touch, const CompositionModel& mode
     if (touch.cruCount < 1) return {};
     const std::string_view alphabet = bellAlphabet(model.stage);
     const std::string back(alphabet.substr(6, static_cast<std::size_t>(model.stage) - 6));
-    std::string out = std::to_string(touch.cruCount) + " Combination Roll Up" + plural(touch.cruCount) + ", being :-" + kEol;
+    std::string out = std::to_string(touch.cruCount) + " Combination Roll Up" +
+                      plural(touch.cruCount) + ", being :-" + kEol;
     static constexpr const char* kPairs[] = {"", "45", "46", "54", "", "56", "64", "65"};
     for (int c = 0; c <= 7; ++c) {
         const int count = touch.cruKindCount[static_cast<std::size_t>(c)];
         if (count < 1) continue;
-        out += std::string("xxxx") + kPairs[c] + back + " on" + spaced(count) + (count == 1 ? " Row " : " Rows ") +
-               touch.cruKindRows[static_cast<std::size_t>(c)] + kEol;
+        out += std::string("xxxx") + kPairs[c] + back + " on" + spaced(count) +
+               (count == 1 ? " Row " : " Rows ") + touch.cruKindRows[static_cast<std::size_t>(c)] +
+               kEol;
     }
     return out;
 }
@@ -223,17 +243,24 @@ std::string splitTenorSection(const TouchRecord& touch, const CompositionModel& 
     return std::to_string(split) + " lead" + plural(split) + " with Split Tenors" + kEol;
 }
 
-std::string userRowSection(const TouchRecord& touch, const CompositionModel& model, const Settings& settings) {
+std::string userRowSection(const TouchRecord& touch, const CompositionModel& model,
+                           const Settings& settings) {
     const int n = model.stage;
     std::string lines;
     int total = 0;
     bool any = false;
-    const auto fits = [n](const std::string& s) { return !s.empty() && static_cast<int>(s.size()) <= n; };
-    const auto xs = [n](const std::string& s) { return std::string(static_cast<std::size_t>(n) - s.size(), 'x'); };
+    const auto fits = [n](const std::string& s) {
+        return !s.empty() && static_cast<int>(s.size()) <= n;
+    };
+    const auto xs = [n](const std::string& s) {
+        return std::string(static_cast<std::size_t>(n) - s.size(), 'x');
+    };
     for (int t = 0; t < kUserRowCount; ++t) {
         const std::string& start = settings.UserRowStart[static_cast<std::size_t>(t)];
         const std::string& end = settings.UserRowEnd[static_cast<std::size_t>(t)];
-        const auto beginsWith = [](std::string_view row, const std::string& s) { return row.substr(0, s.size()) == s; };
+        const auto beginsWith = [](std::string_view row, const std::string& s) {
+            return row.substr(0, s.size()) == s;
+        };
         const auto endsWith = [](std::string_view row, const std::string& s) {
             return row.size() >= s.size() && row.substr(row.size() - s.size()) == s;
         };
@@ -247,8 +274,8 @@ std::string userRowSection(const TouchRecord& touch, const CompositionModel& mod
                     ++count;
                 }
             }
-            lines += "Wraps " + xs(end) + end + " / " + start + xs(start) + " on" + spaced(count) + " Row" + plural(count) +
-                     " " + matches + kEol;
+            lines += "Wraps " + xs(end) + end + " / " + start + xs(start) + " on" + spaced(count) +
+                     " Row" + plural(count) + " " + matches + kEol;
             total += count;
             any = true;
             continue;
@@ -258,10 +285,13 @@ std::string userRowSection(const TouchRecord& touch, const CompositionModel& mod
             if (!fits(pattern)) continue;
             std::vector<int> rows;
             for (int r = 1; r <= touch.touchLength; ++r)
-                if (which == 0 ? beginsWith(touch.row(r), pattern) : endsWith(touch.row(r), pattern)) rows.push_back(r);
+                if (which == 0 ? beginsWith(touch.row(r), pattern)
+                               : endsWith(touch.row(r), pattern))
+                    rows.push_back(r);
             const int count = static_cast<int>(rows.size());
             const std::string label = which == 0 ? pattern + xs(pattern) : xs(pattern) + pattern;
-            lines += label + " on" + spaced(count) + " Row" + plural(count) + " " + rowList(rows) + kEol;
+            lines +=
+                label + " on" + spaced(count) + " Row" + plural(count) + " " + rowList(rows) + kEol;
             total += count;
             any = true;
         }
@@ -275,7 +305,8 @@ std::string falseRowSection(const TouchRecord& touch) {
     std::vector<int> rows;
     for (int r = 1; r <= touch.touchLength; ++r)
         if (touch.falseMark[static_cast<std::size_t>(r)]) rows.push_back(r);
-    return std::to_string(touch.falseRowCount) + " Rows with Falseness, being :-" + kEol + rowList(rows);
+    return std::to_string(touch.falseRowCount) + " Rows with Falseness, being :-" + kEol +
+           rowList(rows);
 }
 
 } // namespace
@@ -286,7 +317,8 @@ std::string rowList(const std::vector<int>& rows) {
     return out;
 }
 
-AnalysisReport buildAnalysis(const TouchRecord& touch, const CompositionModel& model, const Settings& settings) {
+AnalysisReport buildAnalysis(const TouchRecord& touch, const CompositionModel& model,
+                             const Settings& settings) {
     AnalysisReport report;
     if (touch.touchLength == 0) return report;
     report.falseTouch = !touch.touchTrue;
@@ -303,7 +335,8 @@ AnalysisReport buildAnalysis(const TouchRecord& touch, const CompositionModel& m
         out += std::to_string(touch.callTotal) + " Call" + plural(touch.callTotal) + kEol;
         if (touch.notesDropped() > 0)
             out += std::to_string(touch.notesDropped()) + " note" + plural(touch.notesDropped()) +
-                   " left out of the output: no more than " + std::to_string(kMaxNotes) + " of one kind are kept" + kEol;
+                   " left out of the output: no more than " + std::to_string(kMaxNotes) +
+                   " of one kind are kept" + kEol;
         if (model.spliced && settings.AnalyseSplicing) out += splicingSection(model, touch);
         if (model.spliced && settings.AnalyseAllTheWork) out += allTheWorkSection(model, touch);
         if (settings.AnalyseMusic) out += musicSection(touch, model);

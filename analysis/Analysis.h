@@ -11,13 +11,14 @@
 namespace tollmarch {
 
 struct AnalysisReport {
-    std::string text;      ///< lines end with CR LF
+    std::string text;        ///< lines end with CR LF
     bool falseTouch = false; ///< shown in red
 };
 
 /// Builds the report from the touch and the options of the moment. Empty for a touch of
 /// length 0.
-AnalysisReport buildAnalysis(const TouchRecord& touch, const CompositionModel& model, const Settings& settings);
+AnalysisReport buildAnalysis(const TouchRecord& touch, const CompositionModel& model,
+                             const Settings& settings);
 
 /// Rows 1..length that read as a given musical row, as a row list (" 12, 345").
 std::string rowList(const std::vector<int>& rows);

@@ -17,8 +17,7 @@ namespace tollmarch {
 /// writes its end markers and its plain-lead stopper just past the last entry, so a few
 /// spare slots follow the capacity. A store past the capacity throws CapacityExceeded,
 /// which the parse driver turns into the composition language's limit message.
-template <int Capacity, int FirstIndex = 1, int Spare = 3>
-class CodeList {
+template <int Capacity, int FirstIndex = 1, int Spare = 3> class CodeList {
 public:
     static constexpr int capacity = Capacity;
 
@@ -89,9 +88,9 @@ struct NamedCalling {
 
 /// One heading of a calling column.
 struct ColumnHeading {
-    int kind = 0;        ///< 0 none, 1 a calling position, 2 a lead number
-    int value = 0;       ///< a place value (0 and below count from the back) or a lead number
-    char callPoint = 'L'; ///< 'L' lead end, 'H' half lead; Stedman 'S' or 'Q'
+    int kind = 0;           ///< 0 none, 1 a calling position, 2 a lead number
+    int value = 0;          ///< a place value (0 and below count from the back) or a lead number
+    char callPoint = 'L';   ///< 'L' lead end, 'H' half lead; Stedman 'S' or 'Q'
     bool leadCount = false; ///< written with "#": a lead number even in a heading line of letters
 };
 
@@ -171,8 +170,8 @@ struct CompositionModel {
     BoundedArray<bool, 1, 4> spliceBracketOpen;
 
     // --- flags of the parse and ring -------------------------------------------------------
-    bool generating = false; ///< the parse and ring are made for the generator
-    bool busy = false;       ///< a parse and ring is in progress
+    bool generating = false;  ///< the parse and ring are made for the generator
+    bool busy = false;        ///< a parse and ring is in progress
     double ringStartTime = 0; ///< seconds since midnight when the parse started
 };
 

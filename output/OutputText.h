@@ -12,8 +12,9 @@
 namespace tollmarch {
 
 /// The whole file as UTF-8 text with CR LF line ends. `date` is the system's short date.
-std::string outputText(const TouchRecord& touch, const CompositionModel& model, const Settings& settings,
-                       std::string_view compositionText, std::string_view analysisText, std::string_view date);
+std::string outputText(const TouchRecord& touch, const CompositionModel& model,
+                       const Settings& settings, std::string_view compositionText,
+                       std::string_view analysisText, std::string_view date);
 
 /// The path the output is saved under: ".txt" added unless the name already ends with it.
 std::filesystem::path outputFilePath(const std::filesystem::path& chosen);

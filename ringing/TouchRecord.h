@@ -53,7 +53,8 @@ struct TouchRecord {
     int touchLength = 0;
 
     std::string_view row(int i) const {
-        return std::string_view(rowData).substr(static_cast<std::size_t>(i) * static_cast<std::size_t>(stage),
+        return std::string_view(rowData).substr(static_cast<std::size_t>(i) *
+                                                    static_cast<std::size_t>(stage),
                                                 static_cast<std::size_t>(stage));
     }
 
@@ -65,10 +66,12 @@ struct TouchRecord {
     NoteList spliceNotes;
     NoteList insertionNotes;
     int noteTotal() const {
-        return callNotes.count() + partEndNotes.count() + spliceNotes.count() + insertionNotes.count();
+        return callNotes.count() + partEndNotes.count() + spliceNotes.count() +
+               insertionNotes.count();
     }
     int notesDropped() const {
-        return callNotes.dropped() + partEndNotes.dropped() + spliceNotes.dropped() + insertionNotes.dropped();
+        return callNotes.dropped() + partEndNotes.dropped() + spliceNotes.dropped() +
+               insertionNotes.dropped();
     }
 
     /// Row numbers of the lead ends (Stedman: of every six end), in order.

@@ -1,7 +1,7 @@
 // The ringing engine on models built by hand (the parser's own tests ring from text).
+#include "ringing/Engine.h"
 #include "core/Method.h"
 #include "core/PermutationTables.h"
-#include "ringing/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ protected:
 std::vector<std::string> plainCourseByMasks(const MethodRecord& m) {
     std::vector<std::string> rows{rounds(m.stage)};
     const auto apply = [&](StoredChange c) {
-        const std::uint32_t mask = m.stage <= 8 ? changeCodeMask(m.stage, c) : static_cast<std::uint32_t>(c);
+        const std::uint32_t mask =
+            m.stage <= 8 ? changeCodeMask(m.stage, c) : static_cast<std::uint32_t>(c);
         rows.push_back(applyPlaceMaskToRow(rows.back(), mask));
     };
     for (int lead = 0; lead < plainCourseLeads(m); ++lead) {
@@ -91,7 +92,8 @@ TEST_F(EngineTest, PlainCoursesOfTheBuiltInMethods) {
         EXPECT_TRUE(touch.noCallsGiven);
         EXPECT_EQ(touch.callNotes.count(), 0);
         ASSERT_EQ(touch.rowCount + 1, static_cast<int>(expected.size()));
-        for (int r = 0; r <= touch.rowCount; ++r) ASSERT_EQ(touch.row(r), expected[static_cast<std::size_t>(r)]) << r;
+        for (int r = 0; r <= touch.rowCount; ++r)
+            ASSERT_EQ(touch.row(r), expected[static_cast<std::size_t>(r)]) << r;
         ASSERT_EQ(static_cast<int>(touch.leadEndRows.size()), m.leadsPerCourse);
         EXPECT_EQ(touch.leadEndRows.front(), m.leadLength);
         EXPECT_EQ(touch.leadEndRows.back(), touch.rowCount);
@@ -120,13 +122,16 @@ TEST_F(EngineTest, TruthCountsOnSmallAndLargeStages) {
         int falseCount;
     };
     const Case cases[] = {
-        {2, 2, 60}, {2, 3, 120},    // Plain Bob Minor, 60 rows a course
-        {42, 2, 180}, {42, 3, 540}, // Plain Bob Royal, 180 rows: 180 x (1 + 2)
+        {2, 2, 60},
+        {2, 3, 120}, // Plain Bob Minor, 60 rows a course
+        {42, 2, 180},
+        {42, 3, 540}, // Plain Bob Royal, 180 rows: 180 x (1 + 2)
     };
     for (const auto& c : cases) {
         model = CompositionModel{};
         choose(c.record);
-        const int courseLength = model.methods[c.record].leadLength * model.methods[c.record].leadsPerCourse;
+        const int courseLength =
+            model.methods[c.record].leadLength * model.methods[c.record].leadsPerCourse;
         SCOPED_TRACE(std::to_string(c.record) + " x" + std::to_string(c.courses));
         model.hasFinishRow = true;
         model.finishRow = rounds(model.stage);
@@ -138,7 +143,8 @@ TEST_F(EngineTest, TruthCountsOnSmallAndLargeStages) {
         EXPECT_EQ(touch.rowCount, model.maxChanges);
         EXPECT_FALSE(touch.touchTrue);
         EXPECT_EQ(touch.falseRowCount, c.falseCount);
-        for (int r = 1; r <= touch.rowCount; ++r) ASSERT_TRUE(touch.falseMark[static_cast<std::size_t>(r)]) << r;
+        for (int r = 1; r <= touch.rowCount; ++r)
+            ASSERT_TRUE(touch.falseMark[static_cast<std::size_t>(r)]) << r;
         EXPECT_FALSE(touch.falseMark[0]);
     }
 }
@@ -233,7 +239,8 @@ TEST_F(EngineTest, RollUpsAreMarkedWithTheirKinds) {
     int marked = 0;
     for (int r = 1; r <= touch.rowCount; ++r) {
         const std::string_view row = touch.row(r);
-        if (row.substr(6) == "78" && std::string_view("45 46 54 56 64 65").find(row.substr(4, 2)) != std::string_view::npos) {
+        if (row.substr(6) == "78" && std::string_view("45 46 54 56 64 65").find(row.substr(4, 2)) !=
+                                         std::string_view::npos) {
             ++marked;
             EXPECT_TRUE(touch.cruMark[static_cast<std::size_t>(r)]) << row;
         }
@@ -251,7 +258,8 @@ TEST_F(EngineTest, Refusals) {
         {"Number of Bells Ringing not Defined", [](CompositionModel& m) { m.stage = 0; }},
         {"No Method Defined", [](CompositionModel& m) { m.equateTarget = 0; }},
         {"No Spliced Methods Defined", [](CompositionModel& m) { m.spliced = true; }},
-        {"Omit / Include Brackets not Paired", [](CompositionModel& m) { m.callBracketOpen.at(2) = true; }},
+        {"Omit / Include Brackets not Paired",
+         [](CompositionModel& m) { m.callBracketOpen.at(2) = true; }},
         {"Cambridge does not support half lead calls",
          [](CompositionModel& m) {
              m.halfLeadCalls = true;
