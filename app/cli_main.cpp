@@ -3,6 +3,7 @@
 #include "core/LookupTables.h"
 #include "core/Method.h"
 #include "core/PermutationTables.h"
+#include "core/SettingsFields.h"
 #include "core/Stage.h"
 #include "core/Startup.h"
 #include "core/Text.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,14 @@ constexpr const char* kUsage =
     "Usage: tollmarch-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
-    "  ring FILE [--save OUT] [--rows-only]\n"
+    "  ring FILE [-o OUT] [--set Field=Value ...] [--rows]\n"
     "                          ring and prove a composition; print the output text (the\n"
-    "                          composition, every row with its marks, the analysis) or, with\n"
-    "                          --rows-only, just the rows; --save writes the output file\n"
+    "                          composition, every row with its marks, the analysis), or write\n"
+    "                          it to OUT; --set changes an option for this run (for example\n"
+    "                          --set ShowRowNumbers=true --set UserRowStart[0]=1234); --rows\n"
+    "                          prints just the rows, one per line from the start row\n"
+    "  parse FILE              parse a composition and print its stage, method, calling list,\n"
+    "                          splice list and part ends\n"
     "  tables [DIR]            prepare (when missing or damaged) and load the permutation\n"
     "                          table files in DIR (default: beside the program) and list them\n"
     "  course METHOD STAGE     print the plain course of a built-in method lead by lead,\n"
@@ -73,6 +79,18 @@ int commandTables(const std::vector<std::string>& args) {
     return 0;
 }
 
+// A composition file as text: UTF-8 or Windows-1252, any line ends.
+bool readComposition(const std::string& file, std::string& text) {
+    std::string error;
+    const auto bytes = readWholeFile(file, error);
+    if (!bytes) {
+        std::cerr << "Cannot read " << error << '\n';
+        return false;
+    }
+    text = normaliseLineEnds(decodeTextFile(*bytes));
+    return true;
+}
+
 // Messages of the error routine go to standard error, titled as the message boxes are.
 class StderrErrorSink final : public ErrorSink {
 public:
@@ -82,16 +100,23 @@ public:
 };
 
 int commandRing(const std::vector<std::string>& args) {
-    std::string file, savePath;
+    std::string file, outPath;
     bool rowsOnly = false;
+    Settings settings;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--save" && i + 1 < args.size())
-            savePath = args[++i];
-        else if (args[i] == "--rows-only")
+        std::string error;
+        if ((args[i] == "-o" || args[i] == "--save") && i + 1 < args.size()) {
+            outPath = args[++i];
+        } else if (args[i] == "--set" && i + 1 < args.size()) {
+            if (!setSettingsField(settings, args[++i], error)) {
+                std::cerr << error << '\n';
+                return 2;
+            }
+        } else if (args[i] == "--rows" || args[i] == "--rows-only") {
             rowsOnly = true;
-        else if (file.empty())
+        } else if (file.empty() && !args[i].empty() && args[i][0] != '-') {
             file = args[i];
-        else {
+        } else {
             std::cerr << kUsage;
             return 2;
         }
@@ -100,38 +125,68 @@ int commandRing(const std::vector<std::string>& args) {
         std::cerr << kUsage;
         return 2;
     }
-    std::string error;
-    const auto bytes = readWholeFile(file, error);
-    if (!bytes) {
-        std::cerr << "Cannot read " << error << '\n';
-        return 1;
-    }
+    std::string text;
+    if (!readComposition(file, text)) return 1;
     const auto tables = openTables(programFolder(), true, nullptr);
     if (!tables) return 1;
     StderrErrorSink sink;
     SystemClock clock;
     NullEventPump pump;
-    Settings settings;
     RingSession session(*tables, sink, clock, pump);
-    const std::string text = normaliseLineEnds(decodeTextFile(*bytes));
     const RingSession::Result result = session.go(text, settings);
     if (!result.rung) return 1;
     std::cerr << result.statusText << '\n';
     const TouchRecord& touch = session.touch();
     if (rowsOnly) {
-        for (int r = 0; r <= touch.touchLength; ++r) std::cout << touch.row(r) << '\n';
+        std::string rows;
+        for (int r = 0; r <= touch.touchLength; ++r) (rows += touch.row(r)) += '\n';
+        std::cout << rows;
         return 0;
     }
     const std::string output = outputText(touch, session.model(), settings, text,
                                           session.analysis().text, clock.shortDate());
-    std::cout << output;
-    if (!savePath.empty()) {
-        const auto path = outputFilePath(savePath);
-        if (!saveOutputText(path, output, error)) {
-            std::cerr << "Cannot save the output: " << error << '\n';
-            return 1;
-        }
+    if (outPath.empty()) {
+        std::cout << output;
+        return 0;
     }
+    std::string error;
+    if (!saveOutputText(outputFilePath(outPath), output, error)) {
+        std::cerr << "Cannot save the output: " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// The composition model after a parse, one item a line, to see what a composition says.
+int commandParse(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string text;
+    if (!readComposition(args[0], text)) return 1;
+    const auto tables = openTables(programFolder(), true, nullptr);
+    if (!tables) return 1;
+    StderrErrorSink sink;
+    ErrorReporter errors(sink);
+    Settings settings;
+    auto model = std::make_unique<CompositionModel>();
+    Parser parser(*model, *tables, settings, errors);
+    parser.parseComposition(text);
+    if (errors.abortParse) return 1;
+    const auto joined = [](const auto& list, int from) {
+        std::string out;
+        for (int i = from; i < list.count; ++i) out += " " + list.at(i);
+        return out;
+    };
+    std::cout << "stage " << model->stage << '\n';
+    std::cout << "method "
+              << (model->currentMethod == 0 ? std::string("none")
+                                            : titleCase(model->methods[model->currentMethod].name))
+              << '\n';
+    std::cout << "calls" << joined(model->callList, 1) << '\n';
+    std::cout << "splices" << joined(model->spliceList, 1) << '\n';
+    std::cout << "partends" << joined(model->partEnds, 1) << '\n';
     return 0;
 }
 
@@ -211,6 +266,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "tables") return commandTables(args);
     if (command == "ring") return commandRing(args);
+    if (command == "parse") return commandParse(args);
     if (command == "course") return commandCourse(args);
     if (command == "methods") return commandMethods();
     if (command == "help" || command == "--help" || command == "-h") {

@@ -131,6 +131,13 @@ void deriveCallShifts(CallShifts& shifts, CallKind kind, const MethodRecord& met
     }
 }
 
+void mirrorHalfLead(MethodRecord& record, int n) {
+    if (n < 1) return;
+    for (int i = 0; i < n; ++i) record.changes.at(2 * n - 2 - i) = record.changes.at(i);
+    record.changes.at(slot::kHalfLead + slot::kPlain) = record.changes.at(n - 1);
+    record.leadLength = 2 * n;
+}
+
 bool makeGeneratedMethod(MethodRecord& record, GeneratedMethod kind, int stage) {
     if (stage < 11 || stage > kMaxStage) return false;
     const bool even = stage % 2 == 0;

@@ -38,11 +38,6 @@ constexpr std::array<LeadEndGroups, 4> kLeadEndGroups = {{
 // Turns the first n changes of a record (a half lead ending with the half-lead change) into
 // a symmetric lead: the half lead is rung back in reverse after the half-lead change, and the
 // half-lead change is also the plain half-lead group. The lead end comes from the call groups.
-void mirrorHalfLead(ChangeArray& changes, int n) {
-    for (int i = 0; i < n; ++i) changes.at(2 * n - 2 - i) = changes.at(i);
-    changes.at(slot::kHalfLead + slot::kPlain) = changes.at(n - 1);
-}
-
 } // namespace
 
 bool Parser::readRemark() {
@@ -395,8 +390,7 @@ bool Parser::readMethodDefinition() {
         r.leadLength = n + 1;
     } else {
         if (2 * n - 2 > ChangeArray::last) throw CapacityExceeded(std::string(kChangeArrayFull));
-        mirrorHalfLead(r.changes, n);
-        r.leadLength = 2 * n;
+        mirrorHalfLead(r, n);
     }
     if (model_.stage <= kMaxTableStage) {
         const LeadEndGroups& groups =

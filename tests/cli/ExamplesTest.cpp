@@ -73,10 +73,29 @@ INSTANTIATE_TEST_SUITE_P(All, Examples, ::testing::ValuesIn(exampleNames()), [](
 TEST(CommandLine, RowsOnlyPrintsEveryRowFromTheStart) {
     const fs::path composition =
         fs::path(TOLLMARCH_SOURCE_DIR) / "examples" / "stedman-triples-plain-course.txt";
-    const CliRun got = run("ring --rows-only '" + composition.string() + "'");
+    const CliRun got = run("ring --rows '" + composition.string() + "'");
     ASSERT_EQ(got.status, 0);
     EXPECT_EQ(got.out.substr(0, 24), "1234567\n2135476\n2314567\n");
     EXPECT_EQ(std::count(got.out.begin(), got.out.end(), '\n'), 85); // rounds and 84 changes
+}
+
+TEST(CommandLine, ParsePrintsTheModel) {
+    const fs::path composition =
+        fs::path(TOLLMARCH_SOURCE_DIR) / "examples" / "cambridge-major-wrong-home.txt";
+    const CliRun got = run("parse '" + composition.string() + "'");
+    ASSERT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, "stage 8\nmethod Cambridge\ncalls OLB008 OLB007\nsplices\npartends\n");
+}
+
+TEST(CommandLine, SetChangesAnOptionForTheRun) {
+    const fs::path composition =
+        fs::path(TOLLMARCH_SOURCE_DIR) / "examples" / "cambridge-major-plain-course.txt";
+    const CliRun got = run("ring '" + composition.string() +
+                           "' --set ShowRowNumbers=true --set UserRowStart[0]=1234");
+    ASSERT_EQ(got.status, 0);
+    EXPECT_NE(got.out.find("\r\n00000 12345678 \r\n00001 21436587 \r\n"), std::string::npos);
+    EXPECT_NE(got.out.find("1234xxxx on 1 Row  224\r\n"), std::string::npos);
+    EXPECT_EQ(run("ring '" + composition.string() + "' --set NoSuchOption=1").status, 2);
 }
 
 TEST(CommandLine, ErrorsFailWithAStatus) {

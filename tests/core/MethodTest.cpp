@@ -98,6 +98,19 @@ TEST(BuiltInMethods, RecordLayoutOfCambridgeMajorAndGrandsireTriples) {
     EXPECT_EQ(stedman.changes.at(6), 2); // the second six starts with 3
 }
 
+TEST(MirrorHalfLead, MakesTheSymmetricLeadOfCambridgeMajor) {
+    // The half lead of Cambridge Major, mirrored, is the built-in body.
+    MethodRecord r;
+    int slot = 0;
+    ASSERT_TRUE(compileNotation("x38x14x1258x36x14x58x16x78", r.changes, slot, 8));
+    ASSERT_EQ(slot, 16);
+    mirrorHalfLead(r, 16);
+    EXPECT_EQ(r.leadLength, 32);
+    for (int e = 0; e < 31; ++e) EXPECT_EQ(r.changes.at(e), builtInMethods()[1].changes.at(e)) << e;
+    EXPECT_EQ(r.changes.at(slot::kHalfLead), 11); // 78, also the plain half-lead change
+    EXPECT_EQ(r.changes.at(31), 0);
+}
+
 TEST(MethodTable, RestoresTheBuiltInMethodsAndClearsTheRest) {
     MethodTable table;
     table[1].changes.at(280) = 5;
