@@ -36,7 +36,9 @@ $(SAN_BUILD)/build.ninja:
 
 test-sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@# One process for the whole suite, so that the permutation tables the tests share are
+	@# built once rather than once per test (slow under the sanitizers).
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(SAN_BUILD)/tests/core_tests --gtest_brief=1
 
 format-check:
 	@files=$$(git ls-files '*.cpp' '*.h'); \
