@@ -58,6 +58,7 @@ std::shared_ptr<const PermutationTables> openTables(const fs::path& folder, bool
     options.programFolder = programFolder();
     options.tableFolder = folder;
     options.requireHelp = false;
+    options.loadTablesNow = false; // a ring needs the tables of one stage only
     ProgramData data = startUp(options, quiet ? static_cast<StartupProgress&>(silent) : loud, pump);
     if (!data.ok()) {
         std::cerr << data.fatalError << '\n';

@@ -46,8 +46,8 @@ void BM_LoadTables(benchmark::State& state) {
     std::string error;
     prepareTableFiles(folder, progress, pump, notices, error);
     for (auto _ : state) {
-        PermutationTables tables;
-        loadTables(folder, tables, progress, pump, notices, error);
+        PermutationTables tables(folder);
+        loadTables(tables, progress, pump, notices, error);
         benchmark::DoNotOptimize(tables);
     }
     fs::remove_all(folder);

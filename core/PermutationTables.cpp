@@ -3,9 +3,17 @@
 #include "core/Files.h"
 #include "core/PlaceNotation.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tollmarch {
 
@@ -69,36 +77,69 @@ StageTables computeStageTables(int stage) {
     t.stage = stage;
     t.rows = rowCount(stage);
     t.codes = changeTableSize(stage);
-    t.stride = t.codes + 1;
     t.textWidth = stage == 8 ? 9 : stage;
-    t.next.assign(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.stride), 0);
-    t.texts.reserve(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.textWidth));
+    t.ownedNext.assign(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.codes), 0);
+    t.ownedTexts.reserve(static_cast<std::size_t>(t.rows) *
+                         static_cast<std::size_t>(t.textWidth + 2));
     std::array<std::uint32_t, kMaxChangeCodes + 1> masks{};
     for (int c = 1; c <= t.codes; ++c)
         masks[static_cast<std::size_t>(c)] = changeCodeMask(stage, c);
     for (int i = 0; i < t.rows; ++i) {
         const std::string row = rowFromIndex(i, stage);
-        t.texts += row;
-        if (stage == 8) t.texts += tenorsTogetherFlag(row);
+        t.ownedTexts += row;
+        if (stage == 8) t.ownedTexts += tenorsTogetherFlag(row);
+        t.ownedTexts += "\r\n";
         for (int c = 1; c <= t.codes; ++c) {
             const std::string after = applyPlaceMaskToRow(row, masks[static_cast<std::size_t>(c)]);
-            t.next[static_cast<std::size_t>(i) * static_cast<std::size_t>(t.stride) +
-                   static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(rowIndexOf(after));
+            t.ownedNext[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(t.rows) +
+                        static_cast<std::size_t>(i)] = rowIndexOf(after);
         }
     }
+    t.next = t.ownedNext.data();
+    t.texts = t.ownedTexts.data();
     return t;
 }
 
-PermutationTables PermutationTables::computed() {
-    PermutationTables p;
-    for (int stage = 5; stage <= 8; ++stage) p.forStage(stage) = computeStageTables(stage);
-    return p;
+std::string_view StageTables::transitionBytes() const {
+    return {reinterpret_cast<const char*>(next),
+            static_cast<std::size_t>(codes) * static_cast<std::size_t>(rows) * 4};
 }
 
-bool PermutationTables::complete() const {
-    for (int stage = 5; stage <= 8; ++stage)
-        if (forStage(stage).rows != rowCount(stage)) return false;
-    return true;
+std::string_view StageTables::rowTextBytes() const {
+    return {texts, static_cast<std::size_t>(rows) * static_cast<std::size_t>(textWidth + 2)};
+}
+
+bool StageTables::operator==(const StageTables& other) const {
+    return stage == other.stage && rows == other.rows && codes == other.codes &&
+           textWidth == other.textWidth && loaded() == other.loaded() &&
+           (!loaded() || (transitionBytes() == other.transitionBytes() &&
+                          rowTextBytes() == other.rowTextBytes()));
+}
+
+std::uint64_t tableFingerprint(std::string_view bytes) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3ull;
+    return h;
+}
+
+// The fingerprints of the files as they are written; a test recomputes them from the
+// tables built in memory.
+std::uint64_t expectedTransitionFingerprint(int stage) {
+    static constexpr std::array<std::uint64_t, 4> kPrints = {
+        0x285bf922c6c1e75bull, 0xe633691010a529baull, 0x0843d3af95df9a12ull, 0x378652e51c756609ull};
+    return kPrints[static_cast<std::size_t>(stageIndexOf(stage))];
+}
+std::uint64_t expectedRowTextFingerprint(int stage) {
+    static constexpr std::array<std::uint64_t, 4> kPrints = {
+        0xb9d085ac3f42bf6eull, 0x9f912570fdf74901ull, 0x0f647b407d31c660ull, 0xb9e2e1d764cb5508ull};
+    return kPrints[static_cast<std::size_t>(stageIndexOf(stage))];
 }
 
 std::string transitionFileName(int stage) {
@@ -126,101 +167,129 @@ std::vector<std::string> tableFileNames() {
 
 namespace {
 
-// The file forms of one stage's tables.
-std::string transitionFileBytes(const StageTables& t, StartupProgress* progress, EventPump* pump,
-                                int* progressValue) {
-    std::string bytes;
-    bytes.reserve(transitionFileSize(t.stage));
-    for (int c = 1; c <= t.codes; ++c) {
-        // The five-bell file is so small that it advances the bar once, at its start.
-        if (progress && (t.stage != 5 || c == 1)) {
-            progress->setValue(++*progressValue);
-            pump->pumpEvents();
-        }
-        for (int i = 0; i < t.rows; ++i) {
-            const auto v = static_cast<std::uint32_t>(t.transition(c, i));
-            for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((v >> (8 * b)) & 0xffu));
-        }
-    }
-    return bytes;
-}
-
-std::string rowTextFileBytes(const StageTables& t) {
-    std::string bytes;
-    bytes.reserve(rowTextFileSize(t.stage));
-    for (int i = 0; i < t.rows; ++i) {
-        bytes.append(t.texts, static_cast<std::size_t>(i) * static_cast<std::size_t>(t.textWidth),
-                     static_cast<std::size_t>(t.textWidth));
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 bool hasSize(const fs::path& path, std::uintmax_t expected) {
     std::error_code ec;
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == expected && !ec;
 }
 
-std::string describeBadFile(const fs::path& path, std::uintmax_t expected) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return {};
-    const auto size = fs::file_size(path, ec);
-    if (ec) return "The table file " + path.string() + " could not be read and has been rebuilt.";
-    return "The table file " + path.string() + " was damaged (" + std::to_string(size) +
-           " bytes instead of " + std::to_string(expected) + ") and has been rebuilt.";
-}
-
-// Reads a transition file into the stage's table; false when its size or contents are not
-// those of a valid table. Every change swaps at least one pair and undoes itself, so each
-// code must map the rows to other rows in pairs: a strong check that costs one pass.
-bool readTransitions(const std::string& bytes, StageTables& t, StartupProgress& progress,
-                     EventPump& pump, int progressBase, double progressScale) {
-    if (bytes.size() != transitionFileSize(t.stage)) return false;
-    t.next.assign(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.stride), 0);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (int c = 1; c <= t.codes; ++c) {
-        for (int i = 0; i < t.rows; ++i, p += 4) {
-            const std::uint32_t v =
-                p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-            if (v >= static_cast<std::uint32_t>(t.rows) || static_cast<int>(v) == i) return false;
-            t.next[static_cast<std::size_t>(i) * static_cast<std::size_t>(t.stride) +
-                   static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(v);
-        }
-        progress.setValue(progressBase + static_cast<int>(std::lround(c * progressScale)));
-        pump.pumpEvents();
+// Maps a whole file read-only; null when it cannot be mapped or is not `size` bytes long.
+std::shared_ptr<const void> mapFile(const fs::path& path, std::uintmax_t size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) != size || size == 0) {
+        ::close(fd);
+        return nullptr;
     }
-    for (int c = 1; c <= t.codes; ++c)
-        for (int i = 0; i < t.rows; ++i)
-            if (t.transition(c, t.transition(c, i)) != i) return false;
-    return true;
-}
-
-// Reads a row-text file; each line must be the row of its own index (and on eight bells
-// carry the right tenors-together flag), which checks the file completely.
-bool readRowTexts(const std::string& bytes, StageTables& t) {
-    if (bytes.size() != rowTextFileSize(t.stage)) return false;
-    t.texts.clear();
-    t.texts.reserve(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.textWidth));
-    const std::size_t lineLength = static_cast<std::size_t>(t.textWidth) + 2;
-    for (int i = 0; i < t.rows; ++i) {
-        const std::string_view line =
-            std::string_view(bytes).substr(static_cast<std::size_t>(i) * lineLength, lineLength);
-        if (line.substr(static_cast<std::size_t>(t.textWidth)) != "\r\n") return false;
-        const std::string_view row = line.substr(0, static_cast<std::size_t>(t.stage));
-        std::array<bool, 10> seen{};
-        for (char ch : row) {
-            const int bell = ch - '0';
-            if (bell < 1 || bell > t.stage || seen[static_cast<std::size_t>(bell)]) return false;
-            seen[static_cast<std::size_t>(bell)] = true;
-        }
-        if (rowIndexOf(row) != i) return false;
-        if (t.stage == 8 && line[8] != tenorsTogetherFlag(row)) return false;
-        t.texts.append(line.substr(0, static_cast<std::size_t>(t.textWidth)));
-    }
-    return true;
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED) return nullptr;
+    const auto length = static_cast<std::size_t>(size);
+    return std::shared_ptr<const void>(
+        p, [length](const void* q) { ::munmap(const_cast<void*>(q), length); });
 }
 
 } // namespace
+
+struct PermutationTables::Store {
+    fs::path folder;
+    bool fromFiles = false;
+    std::array<StageTables, 4> stages;
+    std::array<std::once_flag, 4> once;
+    std::mutex noticesMutex;
+    std::vector<std::string> notices;
+
+    void note(std::string text) {
+        std::lock_guard<std::mutex> lock(noticesMutex);
+        notices.push_back(std::move(text));
+    }
+
+    // One stage from its two files: mapped, checked by size and fingerprint. A file that
+    // fails is rebuilt from the computed tables, which are then used.
+    void load(int stage) {
+        StageTables& t = stages[static_cast<std::size_t>(stageIndexOf(stage))];
+        t.stage = stage;
+        t.rows = rowCount(stage);
+        t.codes = changeTableSize(stage);
+        t.textWidth = stage == 8 ? 9 : stage;
+        std::shared_ptr<const void> bin, rbin;
+        const fs::path binPath = folder / transitionFileName(stage);
+        const fs::path rbinPath = folder / rowTextFileName(stage);
+        if constexpr (std::endian::native == std::endian::little) {
+            bin = mapFile(binPath, transitionFileSize(stage));
+            if (bin && tableFingerprint(
+                           {static_cast<const char*>(bin.get()), transitionFileSize(stage)}) !=
+                           expectedTransitionFingerprint(stage))
+                bin.reset();
+        }
+        rbin = mapFile(rbinPath, rowTextFileSize(stage));
+        if (rbin && tableFingerprint({static_cast<const char*>(rbin.get()),
+                                      rowTextFileSize(stage)}) != expectedRowTextFingerprint(stage))
+            rbin.reset();
+        if (bin && rbin) {
+            t.next = static_cast<const std::int32_t*>(bin.get());
+            t.texts = static_cast<const char*>(rbin.get());
+            t.mapping = std::shared_ptr<const void>(bin.get(), [bin, rbin](const void*) {});
+            return;
+        }
+        StageTables fresh = computeStageTables(stage);
+        const auto rebuild = [this](const fs::path& path, std::string_view bytes) {
+            std::string error;
+            if (writeFileAtomically(path, bytes, error))
+                note("The table file " + path.string() + " was damaged and has been rebuilt.");
+            else
+                note("The table file " + path.string() +
+                     " is damaged and could not be rewritten: " + error);
+        };
+        if (!bin) rebuild(binPath, fresh.transitionBytes());
+        if (!rbin) rebuild(rbinPath, fresh.rowTextBytes());
+        t.ownedNext = std::move(fresh.ownedNext);
+        t.ownedTexts = std::move(fresh.ownedTexts);
+        t.next = t.ownedNext.data();
+        t.texts = t.ownedTexts.data();
+    }
+};
+
+PermutationTables::PermutationTables() : store_(std::make_unique<Store>()) {}
+
+PermutationTables::PermutationTables(fs::path folder) : store_(std::make_unique<Store>()) {
+    store_->folder = std::move(folder);
+    store_->fromFiles = true;
+}
+
+PermutationTables::PermutationTables(PermutationTables&&) noexcept = default;
+PermutationTables& PermutationTables::operator=(PermutationTables&&) noexcept = default;
+PermutationTables::~PermutationTables() = default;
+
+PermutationTables PermutationTables::computed() {
+    PermutationTables p;
+    for (int stage = 5; stage <= 8; ++stage) {
+        StageTables& t = p.store_->stages[static_cast<std::size_t>(stageIndexOf(stage))];
+        t = computeStageTables(stage);
+        // The vectors moved with the record; point at them where they now live.
+        t.next = t.ownedNext.data();
+        t.texts = t.ownedTexts.data();
+    }
+    return p;
+}
+
+const StageTables& PermutationTables::forStage(int stage) const {
+    Store& s = *store_;
+    const auto i = static_cast<std::size_t>(stageIndexOf(stage));
+    if (s.fromFiles) std::call_once(s.once[i], [&s, stage] { s.load(stage); });
+    return s.stages[i];
+}
+
+bool PermutationTables::complete() const {
+    for (int stage = 5; stage <= 8; ++stage)
+        if (!store_->stages[static_cast<std::size_t>(stageIndexOf(stage))].loaded()) return false;
+    return true;
+}
+
+std::vector<std::string> PermutationTables::takeNotices() const {
+    std::lock_guard<std::mutex> lock(store_->noticesMutex);
+    return std::exchange(store_->notices, {});
+}
 
 std::vector<std::string> prepareTableFiles(const fs::path& folder, StartupProgress& progress,
                                            EventPump& pump, std::vector<std::string>& notices,
@@ -241,87 +310,56 @@ std::vector<std::string> prepareTableFiles(const fs::path& folder, StartupProgre
     fs::create_directories(folder, ec);
 
     const auto writeOne = [&](const fs::path& path, std::uintmax_t expected,
-                              const std::string& bytes) {
-        const std::string damage = describeBadFile(path, expected);
+                              std::string_view bytes) {
+        std::error_code sizeError;
+        const bool existed = fs::exists(path, sizeError);
+        const auto size = existed ? fs::file_size(path, sizeError) : 0;
         if (!writeFileAtomically(path, bytes, error)) return false;
-        if (!damage.empty()) notices.push_back(damage);
+        if (existed)
+            notices.push_back("The table file " + path.string() + " was damaged (" +
+                              std::to_string(size) + " bytes instead of " +
+                              std::to_string(expected) + ") and has been rebuilt.");
         written.push_back(path.filename().string());
         return true;
     };
     for (int stage : rowTextStages) {
         pump.pumpEvents();
         const StageTables t = computeStageTables(stage);
-        if (!writeOne(folder / rowTextFileName(stage), rowTextFileSize(stage), rowTextFileBytes(t)))
+        if (!writeOne(folder / rowTextFileName(stage), rowTextFileSize(stage), t.rowTextBytes()))
             return written;
     }
     int value = 0;
     for (int stage : transitionStages) {
         const StageTables t = computeStageTables(stage);
-        const std::string bytes = transitionFileBytes(t, &progress, &pump, &value);
-        if (!writeOne(folder / transitionFileName(stage), transitionFileSize(stage), bytes))
+        // One step of the bar a code; the five-bell file is so small that it advances the
+        // bar once, at its start.
+        const int steps = stage == 5 ? 1 : t.codes;
+        for (int k = 0; k < steps; ++k) {
+            progress.setValue(++value);
+            pump.pumpEvents();
+        }
+        if (!writeOne(folder / transitionFileName(stage), transitionFileSize(stage),
+                      t.transitionBytes()))
             return written;
     }
     progress.setValue(66);
     return written;
 }
 
-bool loadTables(const fs::path& folder, PermutationTables& tables, StartupProgress& progress,
-                EventPump& pump, std::vector<std::string>& notices, std::string& error) {
-    if (tables.complete()) return true;
+bool loadTables(const PermutationTables& tables, StartupProgress& progress, EventPump& pump,
+                std::vector<std::string>& notices, std::string& error) {
     progress.setStatus("Initialising");
     progress.setMaximum(40);
-
-    // Progress over the four transition files: 1..33 for eight bells, then 33 + c/7,
-    // 36 + c/5 and finally 40.
-    struct Step {
-        int stage;
-        int base;
-        double scale;
-    };
-    constexpr std::array<Step, 4> kSteps = {
-        {{8, 0, 1.0}, {7, 33, 1.0 / 7}, {6, 36, 1.0 / 5}, {5, 38, 0.0}}};
-
-    const auto rebuild = [&](const fs::path& path, const std::string& bytes) {
-        std::string writeError;
-        if (!writeFileAtomically(path, bytes, writeError)) {
-            notices.push_back("The table file " + path.string() +
-                              " is damaged and could not be rewritten: " + writeError);
-            return;
-        }
-        notices.push_back("The table file " + path.string() + " was damaged and has been rebuilt.");
-    };
-
-    for (const Step& step : kSteps) {
-        StageTables& t = tables.forStage(step.stage);
-        t = StageTables{};
-        t.stage = step.stage;
-        t.rows = rowCount(step.stage);
-        t.codes = changeTableSize(step.stage);
-        t.stride = t.codes + 1;
-        t.textWidth = step.stage == 8 ? 9 : step.stage;
-        const fs::path path = folder / transitionFileName(step.stage);
-        std::string readError;
-        const auto bytes = readWholeFile(path, readError);
-        if (!bytes || !readTransitions(*bytes, t, progress, pump, step.base, step.scale)) {
-            StageTables fresh = computeStageTables(step.stage);
-            rebuild(path, transitionFileBytes(fresh, nullptr, nullptr, nullptr));
-            t.next = std::move(fresh.next);
-        }
+    // Progress after each stage as the eight-bell file (33 codes), then 7, 6 and 5 bells.
+    constexpr std::array<std::pair<int, int>, 4> kSteps = {{{8, 33}, {7, 36}, {6, 38}, {5, 40}}};
+    for (const auto& [stage, value] : kSteps) {
+        tables.forStage(stage);
+        progress.setValue(value);
+        pump.pumpEvents();
     }
-    for (int stage = 8; stage >= 5; --stage) {
-        StageTables& t = tables.forStage(stage);
-        const fs::path path = folder / rowTextFileName(stage);
-        std::string readError;
-        const auto bytes = readWholeFile(path, readError);
-        if (!bytes || !readRowTexts(*bytes, t)) {
-            StageTables fresh = computeStageTables(stage);
-            rebuild(path, rowTextFileBytes(fresh));
-            t.texts = std::move(fresh.texts);
-        }
-    }
-    progress.setValue(40);
+    for (auto& n : tables.takeNotices()) notices.push_back(std::move(n));
     if (!tables.complete()) {
-        error = "The permutation tables in " + folder.string() + " could not be loaded.";
+        error = "The permutation tables could not be loaded.";
         return false;
     }
     return true;
@@ -345,12 +383,14 @@ fs::path chooseTableFolder(const fs::path& programFolder, const fs::path& userFo
     return userFolder;
 }
 
-TableSetup setUpTables(const fs::path& folder, StartupProgress& progress, EventPump& pump) {
+TableSetup setUpTables(const fs::path& folder, StartupProgress& progress, EventPump& pump,
+                       bool loadNow) {
     TableSetup setup;
     setup.folder = folder;
     setup.written = prepareTableFiles(folder, progress, pump, setup.notices, setup.error);
     if (!setup.ok()) return setup;
-    loadTables(folder, setup.tables, progress, pump, setup.notices, setup.error);
+    setup.tables = PermutationTables(folder);
+    if (loadNow) loadTables(setup.tables, progress, pump, setup.notices, setup.error);
     return setup;
 }
 

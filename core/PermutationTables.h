@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,46 +40,73 @@ std::string rowFromIndex(int index, int stage);
 /// (rounds included), '1' otherwise. The generator counts lead ends with the tenors apart.
 char tenorsTogetherFlag(std::string_view row);
 
-/// The tables of one stage, laid out for the ringing loop: the transitions from one row
-/// sit together (`next[index * stride + code]`), so the plain and call changes tried from a
-/// row share a cache line. Indexes fit in 16 bits (40320 < 65536), which halves the table
-/// compared with the 32-bit file form.
+/// The tables of one stage, in the layout of the table files so that they can be used
+/// straight from a memory-mapped file: the transitions code by code, 32-bit
+/// (`next[(code - 1) * rows + index]`), and the row texts one line each, ended by CR LF.
 struct StageTables {
     int stage = 0;
     int rows = 0;
-    int codes = 0;     ///< change codes 1..codes; code 0 means "no change" and maps to 0
-    int stride = 0;    ///< codes + 1
+    int codes = 0;     ///< change codes 1..codes
     int textWidth = 0; ///< stage, plus the tenors-together flag on eight bells
-    std::vector<std::uint16_t> next;
-    std::string texts;
+    const std::int32_t* next = nullptr;
+    const char* texts = nullptr;
 
+    /// The row reached from row `index` by change `code`; code 0 ("no change defined")
+    /// leads to row 0, as an unfilled table entry does.
     int transition(int code, int index) const {
-        return next[static_cast<std::size_t>(index) * static_cast<std::size_t>(stride) +
-                    static_cast<std::size_t>(code)];
+        return code <= 0
+                   ? 0
+                   : next[static_cast<std::size_t>(code - 1) * static_cast<std::size_t>(rows) +
+                          static_cast<std::size_t>(index)];
     }
     std::string_view rowText(int index) const {
-        return std::string_view(texts).substr(static_cast<std::size_t>(index) *
-                                                  static_cast<std::size_t>(textWidth),
-                                              static_cast<std::size_t>(stage));
+        return {texts + static_cast<std::size_t>(index) * static_cast<std::size_t>(textWidth + 2),
+                static_cast<std::size_t>(stage)};
     }
-    bool operator==(const StageTables&) const = default;
+    char tenorsTogetherFlag(int index) const {
+        return texts[static_cast<std::size_t>(index) * static_cast<std::size_t>(textWidth + 2) + 8];
+    }
+    bool loaded() const { return next != nullptr && texts != nullptr; }
+    /// The bytes of the two files.
+    std::string_view transitionBytes() const;
+    std::string_view rowTextBytes() const;
+    /// Same rows and transitions, wherever they are held.
+    bool operator==(const StageTables& other) const;
+
+    /// Storage when the tables are not mapped from a file.
+    std::vector<std::int32_t> ownedNext;
+    std::string ownedTexts;
+    /// Keeps a file mapping alive while the pointers use it.
+    std::shared_ptr<const void> mapping;
 };
 
 /// Builds one stage's tables in memory by applying every change to every row.
 StageTables computeStageTables(int stage);
 
-/// The tables for 5 to 8 bells, filled once and then only read.
+/// A fingerprint of a table file's bytes: 64-bit words mixed in turn, so that checking a
+/// 5 MB file costs well under a millisecond.
+std::uint64_t tableFingerprint(std::string_view bytes);
+/// The fingerprints of correct files.
+std::uint64_t expectedTransitionFingerprint(int stage);
+std::uint64_t expectedRowTextFingerprint(int stage);
+
+/// The tables for 5 to 8 bells. Each stage is loaded the first time it is asked for (from
+/// the files of the folder, mapped into memory and checked) and then only read, so a
+/// program that rings one touch loads one stage. Safe to share between threads.
 class PermutationTables {
 public:
+    PermutationTables();
+    /// Tables that come from the files of `folder`. A stage's files that are missing or
+    /// damaged are rebuilt (and the rebuild noted) when the stage is first used.
+    explicit PermutationTables(std::filesystem::path folder);
+    PermutationTables(PermutationTables&&) noexcept;
+    PermutationTables& operator=(PermutationTables&&) noexcept;
+    ~PermutationTables();
+
     /// Every table computed in memory (what the table files hold).
     static PermutationTables computed();
 
-    const StageTables& forStage(int stage) const {
-        return stages_[static_cast<std::size_t>(stageIndexOf(stage))];
-    }
-    StageTables& forStage(int stage) {
-        return stages_[static_cast<std::size_t>(stageIndexOf(stage))];
-    }
+    const StageTables& forStage(int stage) const;
 
     /// The index of the row reached by applying change `code` to row `index`.
     int next(int stage, int code, int index) const {
@@ -86,15 +114,16 @@ public:
     }
     /// The text of a row (its bells only).
     std::string_view rowText(int stage, int index) const { return forStage(stage).rowText(index); }
-    char tenorsTogetherFlag(int index) const {
-        const StageTables& t = forStage(8);
-        return t.texts[static_cast<std::size_t>(index) * 9 + 8];
-    }
-    /// True when all four stages have been filled.
+    char tenorsTogetherFlag(int index) const { return forStage(8).tenorsTogetherFlag(index); }
+
+    /// True when all four stages have been loaded.
     bool complete() const;
+    /// What loading had to tell (files rebuilt), taken once.
+    std::vector<std::string> takeNotices() const;
 
 private:
-    std::array<StageTables, 4> stages_;
+    struct Store;
+    std::unique_ptr<Store> store_;
 };
 
 /// File names of the tables.
@@ -124,12 +153,12 @@ std::vector<std::string> prepareTableFiles(const std::filesystem::path& folder,
                                            StartupProgress& progress, EventPump& pump,
                                            std::vector<std::string>& notices, std::string& error);
 
-/// Reads the eight files of `folder`. A file that is missing, short or whose contents are
-/// not a valid table is rebuilt from the computed table (and the rebuild reported) rather
-/// than trusted.
-bool loadTables(const std::filesystem::path& folder, PermutationTables& tables,
-                StartupProgress& progress, EventPump& pump, std::vector<std::string>& notices,
-                std::string& error);
+/// Loads every stage of `tables` now, showing the progress (the desktop program does this
+/// while its splash window shows). A file that is missing, short or whose contents are not
+/// a valid table is rebuilt from the computed table (and the rebuild reported) rather than
+/// trusted.
+bool loadTables(const PermutationTables& tables, StartupProgress& progress, EventPump& pump,
+                std::vector<std::string>& notices, std::string& error);
 
 /// Chooses the folder for the table files: the program's own folder when the files are
 /// already there or it can be written, else the user's data folder.
@@ -139,8 +168,9 @@ std::filesystem::path chooseTableFolder(const std::filesystem::path& programFold
 /// The user's data folder for Tollmarch ($XDG_DATA_HOME/tollmarch or ~/.local/share/tollmarch).
 std::filesystem::path userDataFolder();
 
-/// Prepares and loads the tables in `folder` (the start-up steps).
+/// Prepares the files of `folder` and opens the tables there (the start-up steps). With
+/// `loadNow` every stage is loaded at once; otherwise each stage is loaded when first used.
 TableSetup setUpTables(const std::filesystem::path& folder, StartupProgress& progress,
-                       EventPump& pump);
+                       EventPump& pump, bool loadNow = true);
 
 } // namespace tollmarch

@@ -68,7 +68,7 @@ ProgramData startUp(const StartupOptions& options, StartupProgress& progress, Ev
         data.notices.push_back(
             "The program's folder cannot be written, so the table files are kept in " +
             data.tableFolder.string() + ".");
-    TableSetup setup = setUpTables(data.tableFolder, progress, pump);
+    TableSetup setup = setUpTables(data.tableFolder, progress, pump, options.loadTablesNow);
     data.tablesWritten = std::move(setup.written);
     for (auto& n : setup.notices) data.notices.push_back(std::move(n));
     if (!setup.ok()) {

@@ -29,6 +29,9 @@ struct StartupOptions {
     std::filesystem::path tableFolder;
     /// The desktop program cannot work without its help pages; the command line can.
     bool requireHelp = true;
+    /// Load every stage's tables now (the desktop program, behind its splash window), or
+    /// each when it is first used (the command line, which rings one stage).
+    bool loadTablesNow = true;
 };
 
 /// Everything start-up prepares, shared read-only afterwards.

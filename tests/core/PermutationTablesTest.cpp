@@ -86,6 +86,25 @@ TEST(TransitionTables, TenorsTogetherFlag) {
     EXPECT_EQ(tables().tenorsTogetherFlag(40318), '1');
 }
 
+TEST(TransitionTables, FingerprintsOfTheFilesAreThoseOfTheComputedTables) {
+    for (int stage = 5; stage <= 8; ++stage) {
+        const StageTables& t = tables().forStage(stage);
+        EXPECT_EQ(tableFingerprint(t.transitionBytes()), expectedTransitionFingerprint(stage))
+            << stage;
+        EXPECT_EQ(tableFingerprint(t.rowTextBytes()), expectedRowTextFingerprint(stage)) << stage;
+        EXPECT_EQ(t.transitionBytes().size(), transitionFileSize(stage));
+        EXPECT_EQ(t.rowTextBytes().size(), rowTextFileSize(stage));
+    }
+    // One changed byte anywhere changes the fingerprint.
+    std::string bytes(tables().forStage(6).transitionBytes());
+    bytes[bytes.size() / 2] ^= 1;
+    EXPECT_NE(tableFingerprint(bytes), expectedTransitionFingerprint(6));
+}
+
+TEST(TransitionTables, CodeZeroLeadsToRowZero) {
+    EXPECT_EQ(tables().next(8, 0, 40319), 0);
+}
+
 class TableFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -203,6 +222,20 @@ TEST_F(TableFiles, DamagedFilesAreRebuiltAndReported) {
     const TableSetup after = setUp();
     EXPECT_TRUE(after.written.empty());
     EXPECT_TRUE(after.notices.empty());
+}
+
+TEST_F(TableFiles, AStageIsLoadedOnlyWhenFirstUsed) {
+    ASSERT_TRUE(setUp().ok());
+    fs::resize_file(folder / "bin7.tab", 10); // damaged after the files were prepared
+    const PermutationTables lazy(folder);
+    EXPECT_FALSE(lazy.complete());
+    EXPECT_EQ(lazy.next(8, 1, 40319), 35152);
+    EXPECT_TRUE(lazy.takeNotices().empty()); // eight bells is sound and nothing else was read
+    EXPECT_EQ(lazy.forStage(7), tables().forStage(7));
+    const auto notices = lazy.takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("bin7.tab was damaged and has been rebuilt"), std::string::npos);
+    EXPECT_EQ(fs::file_size(folder / "bin7.tab"), transitionFileSize(7));
 }
 
 TEST_F(TableFiles, GoToTheUsersFolderWhenTheProgramsFolderIsReadOnly) {
