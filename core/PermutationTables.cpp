@@ -172,21 +172,49 @@ bool hasSize(const fs::path& path, std::uintmax_t expected) {
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == expected && !ec;
 }
 
-// Maps a whole file read-only; null when it cannot be mapped or is not `size` bytes long.
-std::shared_ptr<const void> mapFile(const fs::path& path, std::uintmax_t size) {
+// A mapped table file and the identity of the file it came from (size, inode, modification
+// time), which tells a later run that this very file has been checked before.
+struct MappedFile {
+    std::shared_ptr<const void> data;
+    std::string identity;
+};
+
+// Maps a whole file read-only; no data when it cannot be mapped or is not `size` bytes long.
+MappedFile mapFile(const fs::path& path, std::uintmax_t size) {
+    MappedFile mapped;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return mapped;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) != size || size == 0) {
         ::close(fd);
-        return nullptr;
+        return mapped;
     }
     void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    if (p == MAP_FAILED) return nullptr;
+    if (p == MAP_FAILED) return mapped;
     const auto length = static_cast<std::size_t>(size);
-    return std::shared_ptr<const void>(
+    mapped.data = std::shared_ptr<const void>(
         p, [length](const void* q) { ::munmap(const_cast<void*>(q), length); });
+    mapped.identity = std::to_string(st.st_size) + " " + std::to_string(st.st_ino) + " " +
+                      std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    return mapped;
+}
+
+// A file's bytes are checked against the fingerprint of a correct table once; the check is
+// remembered beside it ("bin8.tab.ok") with the file's identity, so later starts skip reading
+// the whole file until the file changes.
+bool checkedTableFile(const fs::path& path, const MappedFile& mapped, std::uintmax_t size,
+                      std::uint64_t expected) {
+    if (!mapped.data) return false;
+    const fs::path stamp = fs::path(path) += ".ok";
+    std::string error;
+    if (const auto seen = readWholeFile(stamp, error); seen && *seen == mapped.identity)
+        return true;
+    if (tableFingerprint({static_cast<const char*>(mapped.data.get()),
+                          static_cast<std::size_t>(size)}) != expected)
+        return false;
+    writeFileAtomically(stamp, mapped.identity, error); // only a saving for next time
+    return true;
 }
 
 } // namespace
@@ -212,24 +240,25 @@ struct PermutationTables::Store {
         t.rows = rowCount(stage);
         t.codes = changeTableSize(stage);
         t.textWidth = stage == 8 ? 9 : stage;
-        std::shared_ptr<const void> bin, rbin;
         const fs::path binPath = folder / transitionFileName(stage);
         const fs::path rbinPath = folder / rowTextFileName(stage);
+        MappedFile bin, rbin;
+        // The transition file holds little-endian integers, used in place on such machines.
         if constexpr (std::endian::native == std::endian::little) {
             bin = mapFile(binPath, transitionFileSize(stage));
-            if (bin && tableFingerprint(
-                           {static_cast<const char*>(bin.get()), transitionFileSize(stage)}) !=
-                           expectedTransitionFingerprint(stage))
-                bin.reset();
+            if (!checkedTableFile(binPath, bin, transitionFileSize(stage),
+                                  expectedTransitionFingerprint(stage)))
+                bin.data.reset();
         }
         rbin = mapFile(rbinPath, rowTextFileSize(stage));
-        if (rbin && tableFingerprint({static_cast<const char*>(rbin.get()),
-                                      rowTextFileSize(stage)}) != expectedRowTextFingerprint(stage))
-            rbin.reset();
-        if (bin && rbin) {
-            t.next = static_cast<const std::int32_t*>(bin.get());
-            t.texts = static_cast<const char*>(rbin.get());
-            t.mapping = std::shared_ptr<const void>(bin.get(), [bin, rbin](const void*) {});
+        if (!checkedTableFile(rbinPath, rbin, rowTextFileSize(stage),
+                              expectedRowTextFingerprint(stage)))
+            rbin.data.reset();
+        if (bin.data && rbin.data) {
+            t.next = static_cast<const std::int32_t*>(bin.data.get());
+            t.texts = static_cast<const char*>(rbin.data.get());
+            t.mapping = std::shared_ptr<const void>(bin.data.get(),
+                                                    [b = bin.data, r = rbin.data](const void*) {});
             return;
         }
         StageTables fresh = computeStageTables(stage);
@@ -241,8 +270,8 @@ struct PermutationTables::Store {
                 note("The table file " + path.string() +
                      " is damaged and could not be rewritten: " + error);
         };
-        if (!bin) rebuild(binPath, fresh.transitionBytes());
-        if (!rbin) rebuild(rbinPath, fresh.rowTextBytes());
+        if (!bin.data) rebuild(binPath, fresh.transitionBytes());
+        if (!rbin.data) rebuild(rbinPath, fresh.rowTextBytes());
         t.ownedNext = std::move(fresh.ownedNext);
         t.ownedTexts = std::move(fresh.ownedTexts);
         t.next = t.ownedNext.data();

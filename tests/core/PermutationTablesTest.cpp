@@ -238,6 +238,22 @@ TEST_F(TableFiles, AStageIsLoadedOnlyWhenFirstUsed) {
     EXPECT_EQ(fs::file_size(folder / "bin7.tab"), transitionFileSize(7));
 }
 
+TEST_F(TableFiles, ACheckedFileIsCheckedAgainWhenItChanges) {
+    ASSERT_TRUE(setUp().ok());
+    EXPECT_TRUE(fs::exists(folder / "bin6.tab.ok"));
+    // Damage the file in place, keeping its size: the remembered check no longer fits it.
+    {
+        std::fstream f(folder / "bin6.tab", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(100);
+        f.put('\x7f');
+    }
+    fs::last_write_time(folder / "bin6.tab",
+                        fs::last_write_time(folder / "bin6.tab") + std::chrono::seconds(5));
+    const PermutationTables again(folder);
+    EXPECT_EQ(again.forStage(6), tables().forStage(6));
+    EXPECT_EQ(again.takeNotices().size(), 1u);
+}
+
 TEST_F(TableFiles, GoToTheUsersFolderWhenTheProgramsFolderIsReadOnly) {
     const fs::path missing = folder / "does-not-exist";
     EXPECT_EQ(chooseTableFolder(missing, folder / "user"), folder / "user");
