@@ -392,7 +392,9 @@ char Engine::callPoint(char& point) {
     const int stage = m.stage;
 
     const int courseLeads = m.spliced ? m.courseLeadLimit : method(m.currentMethod).leadsPerCourse;
-    if (s_.leadCounter_ == courseLeads) s_.leadCounter_ = 0;
+    // A course ends when the lead count reaches the leads per course, or has run past them
+    // while lead numbers beyond the course were being called.
+    if (s_.leadCounter_ >= courseLeads) s_.leadCounter_ = 0;
     if (m.stedman) {
         m.stedmanSix = -m.stedmanSix;
         point = 'L';

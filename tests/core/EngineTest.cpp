@@ -203,6 +203,20 @@ TEST_F(EngineTest, LeadNumberCallsAndTheirLabels) {
     EXPECT_EQ(touch.row(64), applyPlaceMaskToRow(touch.row(63), changeCodeMask(8, 3)));
 }
 
+TEST_F(EngineTest, LeadNumbersPastTheCourseStillRepeat) {
+    // Plain Bob Major: bobs at leads 5 and 9 (the count runs on past the course of 7 for
+    // the second), the calling repeated until rounds. After the list the count starts a new
+    // course, so the bob at lead 5 comes again.
+    choose(41);
+    calls({"CNP000", "LLB005", "CCI000", "LLB009", "CCR000"});
+    ring();
+    ASSERT_GE(touch.callNotes.count(), 3);
+    EXPECT_EQ(touch.callNotes[0].text, "Bob @ Lead 5");
+    EXPECT_EQ(touch.callNotes[1].text, "Bob @ Lead 9");
+    EXPECT_EQ(touch.callNotes[2].text, "Bob @ Lead 5");
+    EXPECT_TRUE(touch.cameRound);
+}
+
 TEST_F(EngineTest, RepeatCompositionOffRingsPlainLeadsAfterTheList) {
     choose(2);
     calls({"SLB000"});
