@@ -5,6 +5,7 @@
 #include "shell/AnalysisWindow.h"
 #include "shell/EditorWindow.h"
 #include "shell/Icons.h"
+#include "shell/OptionsWindow.h"
 #include "shell/OutputWindow.h"
 #include "shell/PlaceholderWindows.h"
 #include "shell/Workspace.h"
@@ -283,7 +284,25 @@ void MainWindow::ensureWorkingWindows() {
         editor_->textBox()->installEventFilter(this);
         analysis_ = new AnalysisWindow;
         options_ = new OptionsWindow(*workspace_);
+        connectOptions();
     }
+}
+
+void MainWindow::connectOptions() {
+    connect(options_, &OptionsWindow::blueLineChanged, this, [this] { output_->drawBlueline(); });
+    connect(options_, &OptionsWindow::outputViewReset, this, [this] {
+        output_->resetView();
+        output_->drawBlueline();
+    });
+    // The print preview follows the page options, opening when it is not open; a change of
+    // orientation leaves a minimized preview alone.
+    const auto preview = [this](bool unlessMinimized) {
+        if (unlessMinimized && preview_ && preview_->isMinimized()) return;
+        if (!preview_) preview_ = makePrintPreviewWindow();
+        showChild(preview_);
+    };
+    connect(options_, &OptionsWindow::previewRedrawRequested, this, [preview] { preview(false); });
+    connect(options_, &OptionsWindow::orientationChanged, this, [preview] { preview(true); });
 }
 
 void MainWindow::minimizeGenerator() {
@@ -428,7 +447,7 @@ void MainWindow::paste() {
 }
 
 void MainWindow::showFind() {
-    if (!find_) find_ = makeFindWindow();
+    if (!find_) find_ = new FindWindow(*workspace_, *output_, *dialogs_);
     showChild(find_);
     mdi_->setActiveSubWindow(find_);
 }

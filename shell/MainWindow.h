@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/Arrangement.h"
+#include "shell/FindWindow.h"
 #include "shell/PlaceholderWindows.h"
 #include "shell/QtPlatform.h"
 #include "shell/UserDialogs.h"
@@ -65,7 +66,7 @@ public:
     AnalysisWindow* analysis() const { return analysis_; }
     OptionsWindow* options() const { return options_; }
     GeneratorWindow* generator() const { return generator_; }
-    PlaceholderWindow* findWindow() const { return find_; }
+    FindWindow* findWindow() const { return find_; }
     PlaceholderWindow* printPreview() const { return preview_; }
     PlaceholderWindow* helpWindow() const { return help_; }
     QLabel* statusPanel(int number) const;
@@ -109,6 +110,7 @@ private:
 
     void showChild(ChildWindow* window);
     void ensureWorkingWindows();
+    void connectOptions();
     void minimizeGenerator();
     void subWindowActivated(QMdiSubWindow* window);
     void fillWindowList();
@@ -142,7 +144,7 @@ private:
     AnalysisWindow* analysis_ = nullptr;
     OptionsWindow* options_ = nullptr;
     QPointer<GeneratorWindow> generator_;
-    QPointer<PlaceholderWindow> find_;
+    QPointer<FindWindow> find_;
     QPointer<PlaceholderWindow> preview_;
     QPointer<PlaceholderWindow> help_;
 

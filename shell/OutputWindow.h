@@ -1,23 +1,34 @@
-// The "Composition Output" window. For now it lists the rows of the last touch as plain
-// text, one row to a line; the drawn blue line replaces the list behind the same
-// `drawBlueline` hook.
+// The "Composition Output" window: the rung touch drawn as a blue line, in columns of rows
+// with traced bells, highlighted false rows and roll-ups, lead-end lines and notes, and the
+// two scroll bars that move the view over the columns.
 #pragma once
 
+#include "output/BlueLineLayout.h"
 #include "shell/ChildWindow.h"
 
-#include <QPlainTextEdit>
+#include <QWidget>
 
-#include <string>
+class QScrollBar;
 
 namespace tollmarch {
 
 class Workspace;
-struct TouchRecord;
-struct CompositionModel;
 
-/// The output window's caption for a rung touch: " 5040 Cambridge Surprise Major [True Touch]".
-/// The class appears only when the composition named one.
-std::string outputCaption(const TouchRecord& touch, const CompositionModel& model);
+/// The picture the blue line is drawn on: white, repainted from the last layout.
+class BlueLineCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit BlueLineCanvas(const BlueLineLayout& layout, QWidget* parent = nullptr);
+
+    /// Device dots per twip of the canvas.
+    double dotsPerTwip() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const BlueLineLayout& layout_;
+};
 
 class OutputWindow : public ChildWindow {
     Q_OBJECT
@@ -26,14 +37,45 @@ public:
 
     explicit OutputWindow(const Workspace& workspace, QWidget* parent = nullptr);
 
-    /// Shows the current touch. Does nothing while a ring runs or before anything was rung.
+    /// Draws the current touch on the window. Does nothing while a ring runs; before anything
+    /// was rung the window stays blank.
     void drawBlueline();
+    /// Back to the first row of the first column (the layout options changed).
+    void resetView();
+    /// Find: puts `row` at the top of the first column shown and highlights it for this one
+    /// draw.
+    void showFoundRow(int row);
 
-    QPlainTextEdit* rowsBox() const { return rows_; }
+    const BlueLineLayout& layout() const { return layout_; }
+    BlueLineView view() const { return view_; }
+    BlueLineCanvas* canvas() const { return canvas_; }
+    QScrollBar* verticalBar() const { return vertical_; }
+    QScrollBar* horizontalBar() const { return horizontal_; }
+
+    /// Where Find Next goes on from; 0 after a new Find. It lasts from one opening of the
+    /// Find window to the next.
+    int nextSearchRow() const { return nextSearchRow_; }
+    void setNextSearchRow(int row) { nextSearchRow_ = row; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeParts();
+    void verticalMoved(int value);
+    void horizontalMoved(int value);
+
     const Workspace& workspace_;
-    QPlainTextEdit* rows_;
+    BlueLineLayout layout_;
+    QWidget* frame_;
+    BlueLineCanvas* canvas_;
+    QScrollBar* vertical_;
+    QScrollBar* horizontal_;
+    BlueLineView view_;
+    int foundRow_ = -1;
+    int nextSearchRow_ = 0;
+    /// Set while a draw sets the scroll bars, whose change signals must not draw again.
+    bool drawing_ = false;
 };
 
 } // namespace tollmarch

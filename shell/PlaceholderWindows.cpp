@@ -1,9 +1,7 @@
 #include "shell/PlaceholderWindows.h"
 
-#include "core/Settings.h"
 #include "shell/Icons.h"
 #include "shell/Twips.h"
-#include "shell/Workspace.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -23,36 +21,6 @@ PlaceholderWindow::PlaceholderWindow(const QString& objectName, const QString& c
     resize(twips.toPixels(4000), twips.toPixels(3000));
 }
 
-OptionsWindow::OptionsWindow(Workspace& workspace, QWidget* parent)
-    : PlaceholderWindow(QStringLiteral("FrmOptions"), QString::fromLatin1(kCaption),
-                        Closing::OnlyByProgram, QString(), parent),
-      workspace_(workspace) {
-    // Fixed size, no minimize or maximize box.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const Twips twips = Twips::forWidget(this);
-    setFixedSize(twips.toPixels(kWidthTwips), twips.toPixels(kHeightTwips));
-    showValues();
-}
-
-void OptionsWindow::setMaxLength(int length) {
-    workspace_.settings().MaxLength = workspace_.settings().clampMaxLength(length);
-    showValues();
-}
-
-void OptionsWindow::touchRung() {
-    showValues();
-}
-
-void OptionsWindow::showValues() {
-    const Settings& s = workspace_.settings();
-    note_->setText(QStringLiteral("The options will be set here.\n\nMaximum length: %1\n"
-                                  "Rows shown: %2 (at most %3)")
-                       .arg(s.MaxLength)
-                       .arg(s.DisplayRows)
-                       .arg(workspace_.displayRowsMaximum()));
-}
-
 GeneratorWindow::GeneratorWindow(QWidget* parent)
     : PlaceholderWindow(QStringLiteral("frmCompGen"), QString::fromLatin1(kCaption),
                         Closing::ByUser,
@@ -60,14 +28,6 @@ GeneratorWindow::GeneratorWindow(QWidget* parent)
                                        "compositions here."),
                         parent) {
     setWindowIcon(toolIcon(QStringLiteral("Comp")));
-}
-
-PlaceholderWindow* makeFindWindow(QWidget* parent) {
-    return new PlaceholderWindow(QStringLiteral("frmFind"), QStringLiteral("Find"),
-                                 ChildWindow::Closing::ByUser,
-                                 QStringLiteral("Rows, changes, leads and calls will be found "
-                                                "in the output here."),
-                                 parent);
 }
 
 PlaceholderWindow* makePrintPreviewWindow(QWidget* parent) {

@@ -1,7 +1,7 @@
-// Windows whose full contents are still to come: the options, the composition generator,
-// find, the print preview and the help pages. Each already has its caption, its closing
-// rule and the few operations the main window calls, so that the finished window can take
-// its place without the main window changing.
+// Windows whose full contents are still to come: the composition generator, the print
+// preview and the help pages. Each already has its caption, its closing rule and the few
+// operations the main window calls, so that the finished window can take its place without
+// the main window changing.
 #pragma once
 
 #include "shell/ChildWindow.h"
@@ -10,8 +10,6 @@ class QLabel;
 class QPlainTextEdit;
 
 namespace tollmarch {
-
-class Workspace;
 
 /// A child window holding a short note in place of its contents.
 class PlaceholderWindow : public ChildWindow {
@@ -22,27 +20,6 @@ public:
 
 protected:
     QLabel* note_;
-};
-
-/// "Options": a fixed-size window at the top of the left column, for the whole run.
-class OptionsWindow : public PlaceholderWindow {
-    Q_OBJECT
-public:
-    static constexpr const char* kCaption = "Options";
-    static constexpr double kWidthTwips = 4050;
-    static constexpr double kHeightTwips = 6900;
-
-    explicit OptionsWindow(Workspace& workspace, QWidget* parent = nullptr);
-
-    /// Sets the maximum length (the slider and its text box alike).
-    void setMaxLength(int length);
-    /// After a ring: the display-rows control's largest value and its value, as the
-    /// workspace's settings now hold them.
-    void touchRung();
-
-private:
-    void showValues();
-    Workspace& workspace_;
 };
 
 /// "Composition Generator": may be closed; minimized whenever the editor, output or
@@ -61,7 +38,6 @@ public:
     QPlainTextEdit* openingTextBox() const { return nullptr; }
 };
 
-PlaceholderWindow* makeFindWindow(QWidget* parent = nullptr);
 PlaceholderWindow* makePrintPreviewWindow(QWidget* parent = nullptr);
 PlaceholderWindow* makeHelpWindow(QWidget* parent = nullptr);
 

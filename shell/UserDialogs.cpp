@@ -52,6 +52,13 @@ void QtUserDialogs::inform(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+void QtUserDialogs::information(QWidget* parent, const QString& text) {
+    ArrowWhileAsking arrow;
+    QMessageBox box(QMessageBox::Information, QString::fromLatin1(kProgramTitle), text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
 void QtUserDialogs::reportFailure(QWidget* parent, const QString& text) {
     ArrowWhileAsking arrow;
     QMessageBox::warning(parent, QString::fromLatin1(kProgramTitle), text);

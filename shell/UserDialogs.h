@@ -28,6 +28,8 @@ public:
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
     /// A plain message with an OK button.
     virtual void inform(QWidget* parent, const QString& text) = 0;
+    /// A message with the information icon and an OK button ("... Not Found").
+    virtual void information(QWidget* parent, const QString& text) { inform(parent, text); }
     /// Something went wrong (a file could not be read or written): warning icon, OK button.
     virtual void reportFailure(QWidget* parent, const QString& text) = 0;
 };
@@ -40,6 +42,7 @@ public:
                          const QString& defaultSuffix) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     void inform(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
     void reportFailure(QWidget* parent, const QString& text) override;
 };
 

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
@@ -64,6 +63,9 @@ private Q_SLOTS:
         errors_ = std::make_unique<RecordingErrorSink>();
         window_ = std::make_unique<MainWindow>(sharedTables(),
                                                ShellServices{dialogs_.get(), errors_.get()});
+        // Shown, so that the output window has a surface to draw on.
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
     void cleanup() {
         window_.reset();
@@ -117,10 +119,12 @@ private Q_SLOTS:
 
         OutputWindow* output = window_->output();
         QCOMPARE(output->windowTitle(), outputCaption);
-        const int length = window_->workspace().touchLength();
-        QCOMPARE(output->rowsBox()->blockCount(), length + 1);
-        QCOMPARE(output->rowsBox()->document()->firstBlock().text().size(),
-                 window_->workspace().model().stage);
+        // The blue line starts at the start row, its rows as long as the stage.
+        const BlueLineLayout& layout = output->layout();
+        QVERIFY(!layout.empty);
+        QCOMPARE(layout.firstRow, 0);
+        QVERIFY(!layout.texts.empty());
+        QCOMPARE(int(layout.texts.front().text.size()), window_->workspace().model().stage);
 
         QCOMPARE(window_->workspace().settings().DisplayRows, displayRows);
         QCOMPARE(window_->workspace().displayRowsMaximum(), 60);

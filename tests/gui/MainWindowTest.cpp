@@ -8,6 +8,7 @@
 #include "shell/AnalysisWindow.h"
 #include "shell/EditorWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/OptionsWindow.h"
 #include "shell/OutputWindow.h"
 #include "shell/PlaceholderWindows.h"
 #include "shell/SplashWindow.h"
