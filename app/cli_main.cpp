@@ -1,4 +1,5 @@
 // tollmarch-cli: the headless front end. It runs the same core as the desktop program.
+#include "app/cli_generate.h"
 #include "core/Files.h"
 #include "core/LookupTables.h"
 #include "core/Method.h"
@@ -35,6 +36,9 @@ constexpr const char* kUsage =
     "                          prints just the rows, one per line from the start row\n"
     "  parse FILE              parse a composition and print its stage, method, calling list,\n"
     "                          splice list and part ends\n"
+    "  generate FILE [--save OUT] [--texts]\n"
+    "                          run the composition generator with the settings in FILE\n"
+    "                          (docs/generator-settings.md); list what it finds\n"
     "  tables [DIR]            prepare (when missing or damaged) and load the permutation\n"
     "                          table files in DIR (default: beside the program) and list them\n"
     "  course METHOD STAGE     print the plain course of a built-in method lead by lead,\n"
@@ -268,6 +272,7 @@ int main(int argc, char** argv) {
     if (command == "tables") return commandTables(args);
     if (command == "ring") return commandRing(args);
     if (command == "parse") return commandParse(args);
+    if (command == "generate") return commandGenerate(args);
     if (command == "course") return commandCourse(args);
     if (command == "methods") return commandMethods();
     if (command == "help" || command == "--help" || command == "-h") {

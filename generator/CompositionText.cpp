@@ -1,0 +1,452 @@
+// A found touch written as a composition the program can ring: a title line, the calling,
+// the settings the touch needs and its analysis as remarks.
+//
+// The calling has three layouts. Under column headings by calling position, each call
+// stands under its position and each course end is written as a row at the end of its line
+// (the reader takes it as a part end, so ringing waits for it). Under lead-number headings
+// the columns are lead numbers. Without headings every call gets a line of its own: the
+// call, the lead head after it and the number of leads since the line before.
+#include "generator/GeneratorRun.h"
+
+#include "core/LookupTables.h"
+
+#include <algorithm>
+
+namespace tollmarch {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+bool isCallPair(char first) {
+    return first != 'p' && first != 'P';
+}
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+char lower(char c) {
+    return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// The line of the inherited text that holds its first "=".
+std::string lineWithFirstEquals(const std::string& text) {
+    const std::size_t eq = text.find('=');
+    if (eq == std::string::npos) return {};
+    std::size_t start = text.rfind('\n', eq);
+    start = start == std::string::npos ? 0 : start + 1;
+    std::size_t end = text.find('\n', eq);
+    std::string line =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+} // namespace
+
+// The line of the inherited text that defines the method `name` ("name=..." or
+// "name(abbreviation)=...", compared without regard to case).
+std::string GeneratorRun::definitionLineOf(const std::string& name) const {
+    const std::string lowerText = toLower(inheritedText_);
+    std::size_t at = 0;
+    while ((at = lowerText.find(name, at)) != std::string::npos) {
+        const bool wordStart = at == 0 || lowerText[at - 1] == ' ' || lowerText[at - 1] == '\n';
+        const std::size_t after = at + name.size();
+        const bool defines =
+            after < lowerText.size() && (lowerText[after] == '=' || lowerText[after] == '(');
+        if (wordStart && defines) {
+            std::size_t start = lowerText.rfind('\n', at);
+            start = start == std::string::npos ? 0 : start + 1;
+            const std::size_t end = lowerText.find('\n', at);
+            std::string line = inheritedText_.substr(
+                start, end == std::string::npos ? std::string::npos : end - start);
+            while (!line.empty() && line.back() == '\r') line.pop_back();
+            return line;
+        }
+        at = after;
+    }
+    return {};
+}
+
+const MethodRecord& GeneratorRun::touchMethod() const {
+    if (splicing_ && !splicedList_.empty()) return copies_[splicedList_.front()];
+    if (!schedule_.empty() && schedule_[1][1] != 0) return copies_[schedule_[1][1]];
+    return copies_[std::max(currentMethod_, 0)];
+}
+
+std::string GeneratorRun::methodNameForLetter(char letter) const {
+    for (int r = kLastMethodRecord; r >= lowestCopy_; --r)
+        if (copies_[r].generatorInUse && !copies_[r].abbreviation.empty() &&
+            copies_[r].abbreviation[0] == letter)
+            return titleCase(copies_[r].name);
+    return std::string(1, letter);
+}
+
+// The class all the spliced methods share, title-cased; empty when they differ or have none.
+std::string GeneratorRun::commonClassName() const {
+    if (splicedList_.empty()) return titleCase(methodClassName(touchMethod().methodClass));
+    const int c = copies_[splicedList_.front()].methodClass;
+    for (const int r : splicedList_)
+        if (copies_[r].methodClass != c) return {};
+    return titleCase(methodClassName(c));
+}
+
+std::string GeneratorRun::titleLine() const {
+    std::string title;
+    if (splicedText()) {
+        title = halfLeadMode_ ? "Half Lead Spliced " : "Spliced ";
+        const std::string cls = commonClassName();
+        if (!cls.empty()) title += cls + " ";
+    } else {
+        title = titleCase(touchMethod().name) + " ";
+    }
+    return title + titleCase(stageName(stage_)) + kCrLf;
+}
+
+// The methods of the leads a line covers: one lead by its full name, several by their
+// letters (or every lead by its full name when the user asks for full names).
+std::string GeneratorRun::segmentMethods(std::string_view letters) const {
+    if (letters.empty()) return {};
+    if (settings_.fullSpliceNames) {
+        std::string s;
+        for (const char c : letters) s += " " + methodNameForLetter(c);
+        return s;
+    }
+    // A run of letters that spells a calling position ("IN", "HOME") would be read as a
+    // call: such a segment is written with full names.
+    if (letters.size() == 1 || findPositionWord(letters)) {
+        std::string s;
+        for (const char c : letters) s += (s.empty() ? "" : " ") + methodNameForLetter(c);
+        return s;
+    }
+    return std::string(letters);
+}
+
+// Every lead end that carries a call gets a line: "- " or "s ", the lead head after it and
+// the number of leads since the line before. The reader counts leads from the row of the
+// line before, up to a course, so a longer run of plain leads is broken by a "p" line.
+std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c) const {
+    // The first line shows where the touch starts. The reader takes it as a part end and
+    // passes over it because it is rounds; any other row (Stedman's "231..." six head) would
+    // make ringing wait for a row a start other than the usual one never rings.
+    std::string out = "  " + rounds(stage_) + kCrLf;
+    const std::string& calls = c.calls;
+    const std::size_t pairs = calls.size() / 2;
+    std::size_t lastCall = 0;
+    bool anyCall = false;
+    for (std::size_t k = 0; k < pairs; ++k)
+        if (isCallPair(calls[2 * k])) lastCall = k, anyCall = true;
+    const auto leadHead = [&c](std::size_t k) {
+        return k < c.leadHeads.size() ? c.leadHeads[k] : std::string();
+    };
+    std::size_t segmentStart = 0;
+    int i = 0;
+    bool rowWritten = false;
+    const std::string roundsRow = rounds(stage_);
+    const auto line = [&](const char* mark, std::size_t k) {
+        const std::string methods =
+            splicedText()
+                ? segmentMethods(std::string_view(c.splices).substr(
+                      std::min(segmentStart, c.splices.size()), static_cast<std::size_t>(i)))
+                : std::string();
+        if (!rowWritten && leadHead(k) == roundsRow) {
+            // The reader passes over a first part-end row that is rounds, and the lead count
+            // after it would be read as a call of its own: the only line of a touch that
+            // comes round there names its lead by number instead ("s4"), and a plain one
+            // needs no line.
+            if (mark[0] != 'p')
+                out += std::string(1, mark[0] == '-' ? 'b' : 's') + std::to_string(i) + " ";
+            out += methods;
+            if (mark[0] != 'p' || !methods.empty()) out += kCrLf;
+        } else {
+            out += mark + leadHead(k) + " " + std::to_string(i) + " " + methods + kCrLf;
+            rowWritten = true;
+        }
+        segmentStart += static_cast<std::size_t>(i);
+        i = 0;
+    };
+    for (std::size_t k = 0; k < pairs; ++k) {
+        ++i;
+        const char t = calls[2 * k];
+        if (!isCallPair(t)) {
+            if (anyCall && k < lastCall && i == leadsInCourse_) line("p ", k + 1);
+            continue;
+        }
+        line(lower(t) == 'b' ? "- " : "s ", k + 1);
+    }
+    if (i > 0) line("p ", pairs);
+    // A lead the touch came round in, after the last lead end, still needs its method.
+    if (splicedText() && segmentStart < c.splices.size() && out.size() >= 2) {
+        out.resize(out.size() - 2);
+        const std::string_view rest = std::string_view(c.splices).substr(segmentStart);
+        out += " " + segmentMethods(rest) + kCrLf;
+    }
+    return out;
+}
+
+// Column headings by calling position, in the coursing order of the method's lead-head
+// group, reduced to the positions the touch calls at.
+std::string GeneratorRun::callingByPosition(const GeneratedComposition& c) const {
+    const std::string_view order = coursingOrder(stage_, touchMethod().leadHeadCode);
+    const std::string& calls = c.calls;
+    const std::size_t pairs = calls.size() / 2;
+    std::string columns;
+    for (const char position : order) {
+        bool used = false;
+        for (std::size_t k = 0; k < pairs && !used; ++k)
+            used = isCallPair(calls[2 * k]) && calls[2 * k + 1] == position;
+        if (used) columns += position;
+    }
+    bool anyCall = false;
+    for (std::size_t k = 0; k < pairs; ++k) anyCall = anyCall || isCallPair(calls[2 * k]);
+    if (!anyCall) return splicedText() ? c.splices + kCrLf : std::string();
+    return layOutColumns(c, columns, 2,
+                         [&columns](std::size_t k) { return std::string(1, columns[k]); });
+}
+
+std::string GeneratorRun::callingByLeadNumber(const GeneratedComposition& c) const {
+    const std::string& calls = c.calls;
+    const std::size_t pairs = calls.size() / 2;
+    std::vector<int> numbers;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        if (!isCallPair(calls[2 * k])) continue;
+        const std::size_t at = kLeadNumberLetters.find(calls[2 * k + 1]);
+        if (at == std::string_view::npos) continue;
+        const int n = static_cast<int>(at) + 1;
+        if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+    }
+    if (numbers.empty()) return splicedText() ? c.splices + kCrLf : std::string();
+    std::sort(numbers.begin(), numbers.end());
+    std::string columns;
+    for (const int n : numbers) columns += kLeadNumberLetters[static_cast<std::size_t>(n - 1)];
+    const bool halves = halfLeadMode_;
+    return layOutColumns(c, columns, 3, [&numbers, halves](std::size_t k) {
+        const int n = numbers[k];
+        const std::string text =
+            halves ? std::to_string(n / 2) + (n % 2 ? "%" : "") : std::to_string(n);
+        return rightAligned(text, 3);
+    });
+}
+
+// The calls of the touch under its columns. `width` is 2 for positions (the mark and a
+// blank) and 3 for lead numbers (the mark in the column's last place, under the heading's
+// last character, so that the reader finds its column).
+//
+// The reader makes a call at the first lead end, after the call before it or after the row
+// it last waited for, where the observation bell stands in the call's place (or which has
+// the call's lead number). Where the touch passes such a lead end plain first (the
+// observation bell can sit in one place for several leads while it hunts), the line is
+// ended with the lead head of that lead end: the reader waits for the row, and the call
+// falls where the touch has it.
+std::string
+GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& columns, int width,
+                            const std::function<std::string(std::size_t)>& heading) const {
+    const std::string& calls = c.calls;
+    const std::size_t pairs = calls.size() / 2;
+    const std::size_t ncols = columns.size();
+    const std::string blank(static_cast<std::size_t>(width), ' ');
+    const auto mark = [width](char m) {
+        return width == 2 ? std::string(1, m) + " " : std::string("  ") + m;
+    };
+    const auto place = [&c](std::size_t leadEnd) {
+        return leadEnd < c.observationPlaces.size() ? c.observationPlaces[leadEnd] : 0;
+    };
+
+    std::string out;
+    for (std::size_t k = 0; k < ncols; ++k) out += heading(k) + (width == 2 ? " " : "");
+    out += kCrLf;
+    const std::size_t lineWidth = ncols * static_cast<std::size_t>(width);
+
+    std::size_t lineStart = out.size();
+    std::size_t col = 0;
+    std::size_t lastMark = std::string::npos; // where the last mark on this line stands
+    std::string previous;                     // the last call pair, or an upper-case "P-"
+    std::size_t segmentStart = 0;             // leads before the current line's first lead
+    std::size_t synced = 0;                   // the lead end the reader last fell in step at
+    bool rowWritten = false;                  // a row other than rounds has ended a line
+    std::size_t lastCall = 0;
+    for (std::size_t k = 0; k < pairs; ++k)
+        if (isCallPair(calls[2 * k])) lastCall = k + 1;
+    const std::string roundsRow = rounds(stage_);
+    const auto leadHead = [&c](std::size_t leadEnd) {
+        return leadEnd < c.leadHeads.size() ? c.leadHeads[leadEnd] : std::string();
+    };
+    // Ends the line with the lead head after lead end `leadEnd` (1-based).
+    std::function<void(std::size_t)> endLine;
+    endLine = [&](std::size_t leadEnd) {
+        // The reader passes over a first part-end row that is rounds; the calling would then
+        // start again after the last call and call at the plain leads that follow. The last
+        // call's line ends with its own row first, so the reader waits for the finish.
+        if (leadHead(leadEnd) == roundsRow && !rowWritten && lastCall != 0 && lastCall < leadEnd &&
+            leadHead(lastCall) != roundsRow && out.size() > lineStart)
+            endLine(lastCall);
+        const std::size_t length = out.size() - lineStart;
+        if (length < lineWidth) out += std::string(lineWidth - length, ' ');
+        // A mark in a column's last place needs a blank before the row.
+        if (out.size() > lineStart && out.back() != ' ') out += ' ';
+        out += leadHead(leadEnd);
+        if (leadHead(leadEnd) != roundsRow) rowWritten = true;
+        if (splicedText() && leadEnd > segmentStart) {
+            const std::string_view letters = std::string_view(c.splices).substr(
+                std::min(segmentStart, c.splices.size()), leadEnd - segmentStart);
+            if (!letters.empty()) out += " " + segmentMethods(letters);
+        }
+        out += kCrLf;
+        segmentStart = std::max(segmentStart, leadEnd);
+        synced = leadEnd;
+        lineStart = out.size();
+        col = 0;
+        lastMark = std::string::npos;
+    };
+    for (std::size_t k = 0; k < pairs; ++k) {
+        const std::size_t leadEnd = k + 1;
+        const char first = calls[2 * k];
+        const std::string pair = calls.substr(2 * k, 2);
+        if (isCallPair(first)) {
+            if (width == 2) {
+                std::size_t early = 0;
+                for (std::size_t j = synced + 1; j < leadEnd; ++j)
+                    if (place(j) == place(leadEnd)) early = j;
+                if (early != 0) {
+                    endLine(early);
+                    previous.clear();
+                }
+            }
+            const std::size_t target = std::min(columns.find(pair[1]), ncols - 1);
+            const bool bob = lower(first) != 's';
+            // A bob repeated at the same position on the same line is counted in one mark,
+            // up to 5, the most one symbol can say.
+            const bool same = width == 2
+                                  ? previous.size() == 2 && lower(previous[0]) == lower(pair[0]) &&
+                                        previous[1] == pair[1]
+                                  : previous == pair;
+            const std::size_t digitAt =
+                lastMark == std::string::npos ? 0 : lastMark + (width == 2 ? 0 : 2);
+            const char shown = lastMark == std::string::npos ? '\0' : out[digitAt];
+            if (bob && same && lastMark != std::string::npos &&
+                (shown == '-' || (shown >= '2' && shown <= '4'))) {
+                out[digitAt] = shown == '-' ? '2' : static_cast<char>(shown + 1);
+            } else {
+                if (col > target) {
+                    out += kCrLf;
+                    lineStart = out.size();
+                    col = 0;
+                }
+                while (col < target) {
+                    out += blank;
+                    ++col;
+                }
+                lastMark = out.size();
+                out += mark(bob ? '-' : 's');
+                ++col;
+            }
+            previous = pair;
+            synced = leadEnd;
+            if (isUpper(first)) endLine(leadEnd);
+        } else if (first == 'P') {
+            previous = pair;
+            endLine(leadEnd);
+        }
+    }
+    // A lead the touch came round in, after the last lead end, still needs its method: its
+    // letter joins the last word of letters, or is written by name.
+    if (splicedText() && segmentStart < c.splices.size() && out.size() >= 2) {
+        out.resize(out.size() - 2);
+        const std::string rest = c.splices.substr(segmentStart);
+        const std::size_t wordStart = out.find_last_of(' ') + 1;
+        const std::string last = out.substr(wordStart);
+        const bool lettersWord = !last.empty() &&
+                                 last.find_first_not_of(c.splices) == std::string::npos &&
+                                 !findPositionWord(last + rest);
+        out += lettersWord ? rest : " " + segmentMethods(rest);
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::string GeneratorRun::compositionText(int number, std::string_view date) const {
+    if (number < 1 || number > static_cast<int>(solutions.size())) return {};
+    const GeneratedComposition& c = solutions[static_cast<std::size_t>(number - 1)];
+    // A call at a place no heading names (the observation bell leading) can only be
+    // written lead end by lead end.
+    bool headings = columnHeadings_;
+    for (std::size_t k = 0; k + 1 < c.calls.size() && headings; k += 2)
+        if (isCallPair(c.calls[k]) && c.calls[k + 1] == '?') headings = false;
+    const std::string calling = !headings       ? callingEveryLeadEnd(c)
+                                : byLeadNumber_ ? callingByLeadNumber(c)
+                                                : callingByPosition(c);
+    const MethodRecord& m = touchMethod();
+    std::string lpc, startRow, finishRow, stedman, obs, length;
+    // The reader counts a spliced composition's courses as stage - 1 leads, a plain one's
+    // by its method (half leads are counted as halves of those leads).
+    const int readerCourse = splicedText() ? stage_ - 1 : m.leadsPerCourse;
+    const int course = halfLeadMode_ ? leadsInCourse_ / 2 : leadsInCourse_;
+    if (!(readerCourse == course || readerCourse == 9999))
+        lpc = "lpc=" + std::to_string(course) + kCrLf;
+    if (startDiffers_)
+        startRow =
+            "Startrow=" + settings_.startingChange.substr(0, static_cast<std::size_t>(stage_)) +
+            kCrLf;
+    if (finishDiffers_)
+        finishRow =
+            "Finishrow=" + settings_.finishingChange.substr(0, static_cast<std::size_t>(stage_)) +
+            kCrLf;
+    if (!inheriting_ && settings_.method == "stedman" && !splicing_ && settings_.stedmanStart > 1) {
+        std::string phrase(
+            kStedmanStarts[static_cast<std::size_t>(std::clamp(settings_.stedmanStart, 1, 6))]
+                .phrase);
+        phrase[0] = static_cast<char>(phrase[0] - 'a' + 'A');
+        stedman = phrase + kCrLf;
+    }
+    if (parts_ > 1 && !(settings_.partEndRule == PartEndRule::FixBells &&
+                        settings_.fixedBells[static_cast<std::size_t>(stage_ - 1)]))
+        obs = std::string("obs=part") + kCrLf;
+    // Ringing stops at the maximum length of the options, 6000 unless the user raises it;
+    // a longer touch says how long it is.
+    if (c.length > 6000) length = "MaxChanges=" + std::to_string(c.length) + kCrLf;
+    const std::string generated = std::string("; Composition Generated by Tollmarch Version ") +
+                                  TOLLMARCH_VERSION + " on " + std::string(date) + kCrLf;
+
+    if (keepInheritedText_) {
+        std::string text = inheritedText_;
+        if (splicedText() && toLower(text).find("spliced") == std::string::npos) {
+            const std::string cls = commonClassName();
+            text = "Spliced " + (cls.empty() ? std::string() : cls + " ") + text;
+        }
+        if (text.size() < 2 || text.substr(text.size() - 2) != kCrLf) text += kCrLf;
+        return text + calling + finishRow + stedman + obs + length + c.analysisText + generated;
+    }
+    std::string definition;
+    if (definitionLine_ || (inheriting_ && model_.spliced && settings_.splicedMethods.empty())) {
+        definition = lineWithFirstEquals(inheritedText_);
+        if (!definition.empty()) definition += kCrLf;
+    }
+    // A method the inherited composition defines itself is known to the reader only by its
+    // definition: the lines that define the methods in use come along.
+    for (const int copy : definedCopies_) {
+        const bool inUse = splicing_ ? std::find(splicedList_.begin(), splicedList_.end(), copy) !=
+                                           splicedList_.end()
+                                     : &copies_[copy] == &m;
+        if (!inUse) continue;
+        const std::string line = definitionLineOf(copies_[copy].name);
+        if (!line.empty() && definition.find(line) == std::string::npos) definition += line + kCrLf;
+    }
+    return titleLine() + calling + kCrLf + definition + lpc + startRow + finishRow + stedman + obs +
+           length + c.analysisText + generated;
+}
+
+std::string GeneratorRun::saveAllText(std::string_view date) const {
+    const std::string bar(20, '=');
+    std::string out = std::string("Compositions Generated by Tollmarch Version ") +
+                      TOLLMARCH_VERSION + " on " + std::string(date) + kCrLf + kCrLf;
+    for (std::size_t i = 1; i <= solutions.size(); ++i)
+        out += bar + "Composition " + std::to_string(i) + bar + kCrLf +
+               compositionText(static_cast<int>(i), date) + kCrLf;
+    out += bar + "End of Compositions" + bar + kCrLf + kCrLf;
+    return out;
+}
+
+} // namespace tollmarch

@@ -1,0 +1,1528 @@
+// Preparing a generator run and the depth-first search itself.
+//
+// The search alternates two kinds of step. A method step rings the body of the next lead
+// (half lead, six) with a method the splice schedule offers; a call step chooses the lead
+// end (plain, bob, single) from the choice table and rings its changes. A row that is
+// already in the touch, or may not be rung there, makes the lead false; the step then
+// withdraws the rows it rang and tries its next choice, and when it has none left it pops
+// itself and sends the search back to the step before it. Truth is one read and one write
+// of a row-state word per row, so the search allocates nothing once a run is prepared.
+#include "generator/GeneratorRun.h"
+
+#include "core/Files.h"
+#include "core/LookupTables.h"
+#include "core/Text.h"
+#include "generator/SpliceSchedule.h"
+#include "language/ParserText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tollmarch {
+
+namespace {
+
+// Where each lead-end type's changes sit in a lead-end or half-lead section.
+constexpr std::array<int, 9> kTypeOffset = {0,
+                                            slot::kPlain,
+                                            slot::kBob,
+                                            slot::kSingle,
+                                            slot::kCallW,
+                                            slot::kCallX,
+                                            slot::kCallY,
+                                            slot::kCallZ,
+                                            slot::kExtreme};
+constexpr std::string_view kTypeLetters = "?pbswxyze";
+
+int typeOfCallLetter(char letter) {
+    switch (letter) {
+    case 'B':
+    case 'b':
+        return kBob;
+    case 'S':
+    case 's':
+        return kSingle;
+    case 'W':
+    case 'w':
+        return kCallW;
+    case 'X':
+    case 'x':
+        return kCallX;
+    case 'Y':
+    case 'y':
+        return kCallY;
+    case 'Z':
+    case 'z':
+        return kCallZ;
+    case 'E':
+    case 'e':
+        return kExtreme;
+    default:
+        return kPlain;
+    }
+}
+
+// The calling positions of a stage, as the column headings and the calling strings write
+// them.
+std::string_view positionLetters(int stage) {
+    return kBobPlaceLetters[static_cast<std::size_t>(stage - 6)];
+}
+
+double elapsedSince(double start, double now) {
+    double t = now - start;
+    if (t < 0) t += 86400; // the run went past midnight
+    return t;
+}
+
+} // namespace
+
+// --- Panels and the report ---------------------------------------------------------------------
+
+std::string maxChangesPanel(int changes) {
+    return "Max Changes " + std::to_string(changes);
+}
+std::string solutionsPanel(int solutions) {
+    return "Solutions " + std::to_string(solutions);
+}
+std::string failuresPanel(std::int64_t failures) {
+    return "Failures " + std::to_string(failures);
+}
+
+std::string progressBar(int rowsRung, int maxChanges) {
+    if (maxChanges <= 0) return {};
+    const double letters = std::round(108.0 * rowsRung / maxChanges);
+    return std::string(static_cast<std::size_t>(std::clamp(letters, 0.0, 108.0)), 'l');
+}
+
+std::string elapsedText(double seconds) {
+    const int h = static_cast<int>(seconds / 3600);
+    const int m = static_cast<int>((seconds - 3600.0 * h) / 60);
+    const double s = seconds - 3600.0 * h - 60.0 * m;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%03dh %02dm %05.2fs Time Elapsed", h, m, s);
+    return buffer;
+}
+
+std::string GeneratorReport::text() const {
+    return heading + "\r\n" + found + "\r\n" + elapsed;
+}
+
+// --- Generator -------------------------------------------------------------------------------
+
+Generator::Generator(const PermutationTables& tables, ErrorReporter& errors, EventPump& pump,
+                     const Clock& clock)
+    : run_(std::make_unique<GeneratorRun>(tables, errors, pump, clock)) {}
+Generator::~Generator() = default;
+void Generator::setListener(GeneratorListener* listener) {
+    run_->listener = listener;
+}
+bool Generator::generate(const GeneratorSettings& settings) {
+    return run_->generate(settings);
+}
+void Generator::requestStop() {
+    run_->stopRequested.store(true, std::memory_order_relaxed);
+}
+bool Generator::running() const {
+    return run_->running;
+}
+GeneratorProgress Generator::progress() const {
+    return run_->progress();
+}
+const GeneratorReport& Generator::report() const {
+    return run_->report;
+}
+const std::vector<GeneratedComposition>& Generator::compositions() const {
+    return run_->solutions;
+}
+std::string Generator::compositionText(int number, std::string_view date) const {
+    return run_->compositionText(number, date);
+}
+std::string Generator::saveAllText(std::string_view date) const {
+    return run_->saveAllText(date);
+}
+bool Generator::saveAll(const std::filesystem::path& path, std::string_view date,
+                        std::string& error) const {
+    return writeFileAtomically(path, utf8ToWindows1252(saveAllText(date)), error);
+}
+std::int64_t Generator::rowsTried() const {
+    return run_->rowsTried;
+}
+std::int64_t Generator::failures() const {
+    return run_->failures;
+}
+
+// --- GeneratorRun: a run from start to end ----------------------------------------------------
+
+GeneratorRun::GeneratorRun(const PermutationTables& tables, ErrorReporter& errors, EventPump& pump,
+                           const Clock& clock)
+    : tables_(tables), errors_(errors), pump_(pump), clock_(clock) {}
+
+GeneratorProgress GeneratorRun::progress() const {
+    GeneratorProgress p;
+    p.running = running;
+    p.longestReached = longestShown_;
+    p.solutions = static_cast<int>(solutions.size());
+    p.failures = failures;
+    p.rowsRung = rowsRung_;
+    p.maxChanges = genMax_;
+    p.criterionPanel = criterionShown_;
+    return p;
+}
+
+bool GeneratorRun::generate(const GeneratorSettings& settings) {
+    // A Generate pressed while a run lasts (its events are dispatched inside the search)
+    // does nothing.
+    if (running) return false;
+    running = true;
+    settings_ = settings;
+    stopRequested.store(false, std::memory_order_relaxed);
+    startTime_ = clock_.secondsSinceMidnight();
+    report = GeneratorReport{};
+    solutions.clear();
+    rowsTried = 0;
+    failures = 0;
+    if (listener) listener->runStarted();
+    if (!prepare()) {
+        endRun(false);
+        return false;
+    }
+    search();
+    endRun(!errors_.abortParse);
+    return true;
+}
+
+void GeneratorRun::fail(std::string_view message) {
+    errors_.showError(message, ErrorKind::Generation);
+}
+
+void GeneratorRun::endRun(bool searched) {
+    running = false;
+    report.searched = searched;
+    report.solutions = static_cast<int>(solutions.size());
+    report.failures = failures;
+    report.exhausted = exhausted_;
+    if (searched) {
+        report.seconds = elapsedSince(startTime_, clock_.secondsSinceMidnight());
+        const int n = report.solutions;
+        const bool full = n == kMaxSolutions;
+        if (full)
+            report.heading = "Search Area Full";
+        else if (failures == settings_.failureLimit || exhausted_ || n == solutionsWanted_)
+            report.heading = "Search Complete";
+        else
+            report.heading = "Search Interrupted";
+        report.found = full ? std::to_string(n) + " Compositions Found."
+                            : std::to_string(n) + " Composition" + (n == 1 ? "" : "s") + " Found.";
+        report.elapsed = elapsedText(report.seconds);
+    }
+    stopRequested.store(false, std::memory_order_relaxed);
+    if (listener) listener->runEnded(report);
+    // The error, if any, has been shown; nothing else is to stop because of it.
+    errors_.abortParse = false;
+}
+
+void GeneratorRun::resetState() {
+    callNodes_.assign(kMaxNodes + 1, CallNode{});
+    methodNodes_.assign(kMaxNodes + 1, MethodNode{});
+    callDepth_ = methodDepth_ = 0;
+    baseCallDepth_ = baseMethodDepth_ = 0;
+    callString_.clear();
+    callString_.reserve(2 * kMaxNodes + 2);
+    leadHeadRows_.assign(kMaxNodes + 2, -1);
+    for (auto& row : choiceTable_) row.fill(0);
+    clashCount_.assign(kMaxNodes + 2, 0);
+    rungRows_.assign(kMaxRows + 2, 0);
+    rowsRung_ = 0;
+    bobsUsed_ = singlesUsed_ = splitLeads_ = 0;
+    longestReached_ = longestShown_ = 0;
+    leadIsTrue_ = true;
+    backtrackCall_ = backtrackMethod_ = false;
+    repeatMode_ = false;
+    nodesPerPart_ = 0;
+    atLeadEnd_ = false;
+    exhausted_ = false;
+    snapshotColumn_ = 0;
+    touchCalls_ = 0;
+    bestCRUs_ = bestUserRows_ = bestCombined_ = 0;
+    fewestSplitLeads_ = bestBalance_ = 9999;
+    longestAccepted_ = 0;
+    criterionShown_ = "CRUs 000";
+    work_ = StoredTouch{};
+    userEndRanges_ = {};
+    userBeginRows_ = {};
+    userBeginGiven_ = {};
+    splicedList_.clear();
+    resumeElement_ = -1;
+    firstBodyOffset_ = shownStartOffset_ = 0;
+    halfLeadMode_ = stedmanRun_ = splicing_ = columnHeadings_ = false;
+    beginsWithCall_ = openingRung_ = keepInheritedText_ = definitionLine_ = false;
+    replaying_ = openingCameRound_ = false;
+    resumeMethod_ = 0;
+    inheritLog_.clear();
+    definedCopies_.clear();
+    inheritStopElement_ = -1;
+    inheritTarget_ = -1;
+    leadsInCourse_ = 1;
+    // The displacements of a 14 bob and a 1234 single until the method gives its own.
+    callShift_[0] = {0, 0, 1, -1, 0, 1, -1, 1, -1};
+    callShift_[1] = {0, 0, 0, 0, 0, 1, -1, 1, -1};
+}
+
+// The observation bell's place before the lead-end change at which a call at the position
+// `letter` is made. This is how the composition reader takes a heading: Before and In name
+// the place before the call (2nds and 3rds), the others the place after it, turned back
+// through the call's displacement. With a 14 bob and a 1234 single every position is the
+// place after the call, as the window's labels say; with other calls (Grandsire's 3.1) the
+// reader's meaning is the one that rings, so the search uses it too.
+int GeneratorRun::positionKey(char letter, bool single) const {
+    int place = 0;
+    switch (letter) {
+    case 'B':
+        place = 2;
+        break;
+    case 'I':
+        place = 3;
+        break;
+    case 'F':
+        place = 4;
+        break;
+    case 'V':
+        place = stage_ == 8 ? 5 : 0;
+        break;
+    case 'M':
+        place = stage_ >= 7 ? stage_ - 2 : 0;
+        break;
+    case 'W':
+        place = stage_ - 1;
+        break;
+    case 'H':
+        place = stage_;
+        break;
+    default:
+        return 0;
+    }
+    if (place == 0) return 0;
+    if (place <= 3) return place;
+    return place + callShift_[single ? 1 : 0][static_cast<std::size_t>(place)];
+}
+
+// The starting or finishing change: every character a bell 1..8, none twice.
+bool GeneratorRun::checkChange(const std::string& text, const char* which) {
+    std::array<bool, 10> seen{};
+    for (const char c : text) {
+        const bool bell = c >= '1' && c <= '8';
+        if (!bell || seen[static_cast<std::size_t>(c - '0')]) {
+            fail(std::string("Illegal or Duplicate Character '") + c + "'\r\nIn " + which +
+                 " Change");
+            return false;
+        }
+        seen[static_cast<std::size_t>(c - '0')] = true;
+    }
+    return true;
+}
+
+int GeneratorRun::findMethodRecord(const std::string& name, int stage) const {
+    const MethodTable& source = inheriting_ ? model_.methods : copies_;
+    const int last = inheriting_ ? model_.methodCount - 1 : kBuiltInMethodCount;
+    for (int r = last; r >= 1; --r)
+        if (source[r].name == name && source[r].stage == stage) return r;
+    return 0;
+}
+
+// The generator rings its own copy of every method it uses, in records counted down from
+// 200, so that nothing it changes reaches the composition's records.
+int GeneratorRun::takeCopy(int record) {
+    MethodTable& source = inheriting_ ? model_.methods : copies_;
+    MethodRecord& original = source[record];
+    if (original.generatorCopy != 0) return original.generatorCopy;
+    if (nextCopy_ <= kBuiltInMethodCount) return 0;
+    const int copy = nextCopy_--;
+    copies_[copy] = original;
+    copies_[copy].generatorCopy = 0;
+    copies_[copy].generatorInUse = true;
+    original.generatorCopy = copy;
+    lowestCopy_ = copy;
+    return copy;
+}
+
+bool GeneratorRun::prepare() {
+    errors_.abortParse = false;
+    copies_.loadBuiltInMethods();
+    nextCopy_ = kLastMethodRecord;
+    lowestCopy_ = kLastMethodRecord + 1;
+    currentMethod_ = 0;
+    resetState();
+    const GeneratorSettings& s = settings_;
+    inheriting_ = s.source == GeneratorSource::Inherit;
+    rotationsPossible_ = !inheriting_ && s.method != "erin" && s.method != "stedman";
+
+    if (!checkChange(s.startingChange, "Starting")) return false;
+    if (!checkChange(s.finishingChange, "Finishing")) return false;
+
+    solutionsWanted_ = std::clamp(s.solutionsWanted, 1, kMaxSolutions);
+    optimised_ = s.optimised;
+    clashThreshold_ = 10 * s.optimiserPosition - 4;
+
+    if (inheriting_) {
+        if (!inheritOpening()) return false;
+        stage_ = model_.stage;
+    } else {
+        stage_ = s.stage;
+    }
+    if (stage_ < 6 || stage_ > 8) {
+        fail("Compositions can only be generated for 6, 7 or 8 bell methods");
+        return false;
+    }
+    st_ = &tables_.forStage(stage_);
+    rows_ = st_->rows;
+
+    // The first `stage` characters of each change must be a row of the stage.
+    const auto rowOf = [this](const std::string& text, const char* which) -> int {
+        std::array<bool, 10> seen{};
+        for (int i = 0; i < stage_; ++i) {
+            const char c =
+                i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : '\0';
+            if (c < '1' || c > '0' + stage_) {
+                // A short change is named by the first bell it leaves out.
+                char missing = c;
+                if (c == '\0')
+                    for (int b = 1; b <= stage_ && missing == '\0'; ++b)
+                        if (!seen[static_cast<std::size_t>(b)] &&
+                            text.find(static_cast<char>('0' + b)) == std::string::npos)
+                            missing = static_cast<char>('0' + b);
+                fail(std::string("Illegal or Duplicate Character '") + missing + "'\r\nIn " +
+                     which + " Change");
+                return -1;
+            }
+            seen[static_cast<std::size_t>(c - '0')] = true;
+        }
+        return rowIndexOf(std::string_view(text).substr(0, static_cast<std::size_t>(stage_)));
+    };
+    const int roundsRow = rows_ - 1;
+    if (!inheriting_) {
+        startRow_ = rowOf(s.startingChange, "Starting");
+        if (startRow_ < 0) return false;
+    } else {
+        startRow_ =
+            model_.hasStartRow
+                ? rowIndexOf(
+                      std::string_view(model_.startRow).substr(0, static_cast<std::size_t>(stage_)))
+                : roundsRow;
+    }
+    genFinishRow_ = rowOf(s.finishingChange, "Finishing");
+    if (genFinishRow_ < 0) return false;
+    startDiffers_ = !inheriting_ && startRow_ != roundsRow;
+    finishDiffers_ = genFinishRow_ != roundsRow;
+    genRow_ = startRow_;
+
+    rowState_.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    staticRowState_.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    for (auto& column : snapshot_) column.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    for (auto& list : rowList_) list.assign(kMaxRows + 2, 0);
+
+    // The method: the generator's copy of the chosen built-in method, or of the method the
+    // inherited composition rang last.
+    if (!inheriting_) {
+        const int record = findMethodRecord(s.method, stage_);
+        if (record == 0) {
+            fail("No Method Defined");
+            return false;
+        }
+        if (!s.splicing || s.splicedMethods.empty())
+            currentMethod_ = takeCopy(record);
+        else
+            currentMethod_ = 0;
+    }
+    byLeadNumber_ = s.calling != CallingStrategy::Position;
+
+    if (!buildMethodStack()) return false;
+    const MethodRecord& first = touchMethod();
+
+    // Leads per course: the inherited method's, or the window's (the method's own when the
+    // window leaves it).
+    if (leadsInCourse_ == 1) {
+        int lpc = s.leadsPerCourse;
+        if (lpc == 0)
+            lpc = first.leadsPerCourse == 9999 ? first.savedLeadsPerCourse : first.leadsPerCourse;
+        leadsInCourse_ = std::max(lpc, 1);
+    }
+    halfLeadMode_ = s.calling == CallingStrategy::HalfLeadNumber && !first.isStedman;
+    if (halfLeadMode_) leadsInCourse_ *= 2;
+    // An inherited composition is rung in whole leads and read without half-lead calls: its
+    // leads cannot be written among half leads.
+    if (halfLeadMode_ && inheriting_) {
+        fail("Half lead calls cannot follow an inherited opening");
+        return false;
+    }
+
+    // Stedman: the start is one of six rows of a quick or slow six.
+    if (!inheriting_ && s.method == "stedman" && !splicing_) {
+        stedmanRun_ = true;
+        static constexpr std::array<int, 6> kStedmanOffsets = {3, 1, 5, 0, 2, 4};
+        firstBodyOffset_ =
+            kStedmanOffsets[static_cast<std::size_t>(std::clamp(s.stedmanStart, 1, 6) - 1)];
+        if (s.stedmanStart == 3) {
+            // The sixth row of a quick six: the search begins with the six end, and the
+            // first lead body after it is a slow six.
+            beginsWithCall_ = true;
+            methodNodes_[0].half = -1;
+        }
+    }
+    if (!inheriting_ && s.method == "erin" && !splicing_) beginsWithCall_ = true;
+
+    splitLimit_ = stage_ == 8 && s.splitLeadLimit ? *s.splitLeadLimit : 9999;
+    if (byLeadNumber_) {
+        callShift_[0].fill(0);
+        callShift_[1].fill(0);
+    }
+
+    // Half-lead calling needs a half-lead change in every method rung.
+    if (halfLeadMode_) {
+        std::vector<int> inUse = splicing_ ? splicedList_ : std::vector<int>{currentMethod_};
+        for (const int r : inUse) {
+            const MethodRecord& m = copies_[r];
+            if (m.changes[slot::kHalfLead] == 0) {
+                std::string title = titleCase(m.name);
+                if (m.methodClass != ClassNone)
+                    title += " " + titleCase(methodClassName(m.methodClass));
+                fail(title + " does not support half lead calls");
+                return false;
+            }
+        }
+        if (!splicing_ && !checkAbbreviations({currentMethod_})) return false;
+    }
+
+    singleTargeting_ = s.singleTargeting;
+    singleWindows_ = s.singleWindows;
+    if (singleTargeting_) {
+        if (singleWindows_[0].from == 0 && singleWindows_[0].to == 0)
+            singleWindows_[0] = singleWindows_[1];
+        if (singleWindows_[1].from == 0 && singleWindows_[1].to == 0)
+            singleWindows_[1] = singleWindows_[0];
+    }
+    bobsLimit_ = s.bobsLimit ? *s.bobsLimit : -1;
+    singlesLimit_ = s.singlesLimit ? *s.singlesLimit : -1;
+    // Stedman's column headings (S, H, L, Q) name six ends, not the places the search
+    // calls at, so Stedman is written lead end by lead end.
+    columnHeadings_ =
+        s.output == OutputFormat::ColumnHeadings && first.leadHeadCode != 0 && !first.isStedman;
+    // Half-lead calls can be written only under half-lead headings.
+    if (halfLeadMode_) columnHeadings_ = true;
+
+    // A spliced composition is rung from its first method's own start (the reader takes no
+    // other start for it), so a spliced search starts there too. Stedman has its six starts
+    // and Erin starts with a lead end: neither takes a snap start or a start in the lead.
+    if (!inheriting_ && !splicedText() && !first.isStedman && !beginsWithCall_) {
+        if (s.start == StartKind::Snap) firstBodyOffset_ = 2;
+        if (s.start == StartKind::PlaceNotation) {
+            firstBodyOffset_ = s.placeNotationStart;
+            if (first.changes[std::clamp(firstBodyOffset_, 0, 119)] == 0) {
+                fail("Too many Place Notations removed");
+                return false;
+            }
+        }
+        shownStartOffset_ = firstBodyOffset_;
+    }
+    // Positions are named as the reader will convert them: through the method's own calls,
+    // or, in a spliced composition (where the reader selects no method), through those of a
+    // 14 bob and a 1234 single, with the tenor covering on an odd stage.
+    if (!byLeadNumber_ && !splicing_)
+        buildDisplacements(inheriting_ ? copies_[currentMethod_] : first);
+    if (!byLeadNumber_ && splicing_ && stage_ % 2 == 1)
+        callShift_[0][static_cast<std::size_t>(stage_)] =
+            callShift_[1][static_cast<std::size_t>(stage_)] = 0;
+
+    // Lengths: one part from the two length boxes; several from the chosen total.
+    parts_ = std::clamp(s.parts, 1, 8);
+    if (parts_ == 1) {
+        genMin_ = s.minLength;
+        genMax_ = std::min(s.maxLength, kMaxRows);
+        partLength_ = 0;
+    } else {
+        int total = s.totalLength;
+        if (total == 0) {
+            const auto totals =
+                totalsList(parts_, stage_, first.leadLength, inheriting_, s.changesPerLead);
+            total = totals.empty() ? 0 : totals.front();
+        }
+        total = std::min(total, kMaxRows);
+        partLength_ = static_cast<int>(roundHalfEven(static_cast<double>(total) / parts_));
+        genMin_ = genMax_ = total;
+    }
+
+    buildUserRows();
+    buildChoiceTable();
+
+    replaying_ = true;
+    if (inheriting_ && !replayInherited()) return false;
+    if (!inheriting_ && !s.openingCalls.empty() && !ringOpeningCalls()) return false;
+    replaying_ = false;
+    // With an opening the touch starts where the user put it, and singles targeted at rows
+    // stay there: a rotation would move them.
+    if (openingRung_ || firstBodyOffset_ != 0 || inheriting_ || singleTargeting_)
+        rotationsPossible_ = false;
+    for (int r = lowestCopy_; r <= kLastMethodRecord; ++r)
+        if (copies_[r].generatorInUse && copies_[r].leadLength % 2 != 0) rotationsPossible_ = false;
+    lockSplices_ = s.lockSplicesUntilLength;
+    if (listener) listener->longestReached(0);
+    // Erin and the sixth row of a quick six begin with a lead end (an opening has rung it).
+    if (beginsWithCall_ && !openingRung_ && (!inheriting_ || keepInheritedText_)) callStep();
+    return !errors_.abortParse;
+}
+
+// Where a method's bob and single lead-end changes move the bell in each place: rounds with
+// the first change of each call applied shows it (lead-end changes swap only neighbours).
+void GeneratorRun::buildDisplacements(const MethodRecord& method) {
+    const int roundsRow = rows_ - 1;
+    for (int kind = 0; kind < 2; ++kind) {
+        const int code =
+            method
+                .changes[kind == 0 ? slot::kLeadEnd + slot::kBob : slot::kLeadEnd + slot::kSingle];
+        const std::string_view row = st_->rowText(st_->transition(code, roundsRow));
+        auto& shift = callShift_[static_cast<std::size_t>(kind)];
+        shift.fill(0);
+        for (int p = 1; p <= stage_; ++p) {
+            const int bell = row[static_cast<std::size_t>(p - 1)] - '0';
+            shift[static_cast<std::size_t>(p)] = bell == p ? 0 : (bell == p - 1 ? -1 : 1);
+        }
+    }
+}
+
+// The methods offered at every lead: the splice schedule, or the one method.
+bool GeneratorRun::buildMethodStack() {
+    const GeneratorSettings& s = settings_;
+    const bool inheritedSpliced = inheriting_ && model_.spliced;
+    if (inheritedSpliced && !s.splicing) {
+        fail("Splicing Set in Tollmarch, but no Splices for Composition Generator");
+        return false;
+    }
+    std::array<std::vector<int>, 6> blocks;
+    if (s.splicing && !s.splicedMethods.empty()) {
+        for (int b = 0; b < kSpliceBlocks; ++b) {
+            const auto& names = b == 0 && s.blocks[0].empty()
+                                    ? s.splicedMethods
+                                    : s.blocks[static_cast<std::size_t>(b)];
+            for (const std::string& name : names) {
+                const int record = findMethodRecord(name, stage_);
+                if (record == 0) continue; // no longer found: contributes nothing
+                const int copy = takeCopy(record);
+                if (copy == 0) {
+                    fail("Too many methods in the composition");
+                    return false;
+                }
+                blocks[static_cast<std::size_t>(b)].push_back(copy);
+                if (splicedList_.size() < 100) splicedList_.push_back(copy);
+            }
+        }
+    } else if (inheritedSpliced) {
+        // The composition's own splices, in the order they come, stand for the selected list.
+        for (int i = 1; i < model_.spliceList.count; ++i) {
+            const std::string& entry = model_.spliceList.at(i);
+            if (entry.rfind("MEL", 0) != 0) continue;
+            const int record = std::atoi(entry.c_str() + 3);
+            const int copy = model_.methods[record].generatorCopy;
+            if (copy == 0) continue;
+            if (std::find(blocks[0].begin(), blocks[0].end(), copy) == blocks[0].end())
+                blocks[0].push_back(copy);
+            if (splicedList_.size() < 100) splicedList_.push_back(copy);
+        }
+    }
+    splicing_ = !blocks[0].empty() ||
+                std::any_of(blocks.begin(), blocks.end(), [](const auto& b) { return !b.empty(); });
+    if (splicing_ && blocks[0].empty()) splicing_ = false;
+    schedule_.assign(kMaxNodes + 1, {});
+    if (splicing_) {
+        const auto schedule =
+            spliceSchedule(blocks, s.changeMethodEvery, s.changeBlockEvery, kMaxNodes);
+        for (int e = 1; e <= kMaxNodes; ++e) {
+            const auto& offered = schedule[static_cast<std::size_t>(e)];
+            for (std::size_t i = 0; i < offered.size() && i < kMethodsPerLead; ++i)
+                schedule_[static_cast<std::size_t>(e)][i + 1] = offered[i];
+        }
+        currentMethod_ = splicedList_.front();
+        leadLength_ = 0;
+        for (const int r : splicedList_) leadLength_ = std::max(leadLength_, copies_[r].leadLength);
+        if (copies_[splicedList_.front()].isStedman) firstBodyOffset_ = 3;
+        for (const int r : splicedList_)
+            if (copies_[r].isStedman) rotationsPossible_ = false;
+        if (!checkAbbreviations(splicedList_)) return false;
+    } else {
+        if (currentMethod_ == 0) {
+            fail("No Method Defined");
+            return false;
+        }
+        for (int e = 1; e <= kMaxNodes; ++e)
+            schedule_[static_cast<std::size_t>(e)][1] = currentMethod_;
+        leadLength_ = copies_[currentMethod_].leadLength;
+    }
+    return true;
+}
+
+// Each lead of a spliced touch is written as its method's abbreviation: the reader must find
+// that method, and no other, by it (the highest record of the stage with that letter, of the
+// class the title names when the methods share one).
+bool GeneratorRun::checkAbbreviations(const std::vector<int>& records) {
+    if (records.empty()) return true;
+    const int commonClass = [&] {
+        const int c = copies_[records.front()].methodClass;
+        for (const int r : records)
+            if (copies_[r].methodClass != c) return 0;
+        return c;
+    }();
+    const MethodTable& source = inheriting_ ? model_.methods : copies_;
+    const int last = inheriting_ ? model_.methodCount - 1 : kBuiltInMethodCount;
+    for (const int r : records) {
+        const MethodRecord& m = copies_[r];
+        if (m.abbreviation.empty()) {
+            fail("Splice String Empty\r\n" + titleCase(m.name) + " has no abbreviation");
+            return false;
+        }
+        for (int k = last; k >= 1; --k) {
+            const MethodRecord& other = source[k];
+            if (other.stage != stage_ || other.abbreviation.empty() ||
+                other.abbreviation[0] != m.abbreviation[0] ||
+                (commonClass != 0 && other.methodClass != commonClass))
+                continue;
+            if (other.generatorCopy != r) {
+                fail(titleCase(m.name) + " cannot be spliced: " + titleCase(other.name) +
+                     " has the same abbreviation " + m.abbreviation.substr(0, 1));
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+// Rows the user asked to count or to exclude, and rows with crossed tenors that may come
+// only at handstroke. Row indexes are built from the back of the row, so all rows with a
+// given ending form one range of indexes.
+void GeneratorRun::buildUserRows() {
+    const GeneratorSettings& s = settings_;
+    const auto endingRange = [this](std::string_view ending) -> std::optional<std::pair<int, int>> {
+        if (ending.empty() || static_cast<int>(ending.size()) > stage_) return std::nullopt;
+        std::array<bool, 10> used{};
+        for (const char c : ending) {
+            if (c < '1' || c > '0' + stage_ || used[static_cast<std::size_t>(c - '0')])
+                return std::nullopt;
+            used[static_cast<std::size_t>(c - '0')] = true;
+        }
+        std::string low, high;
+        for (int b = 1; b <= stage_; ++b)
+            if (!used[static_cast<std::size_t>(b)]) high += static_cast<char>('0' + b);
+        low = std::string(high.rbegin(), high.rend());
+        return std::make_pair(rowIndexOf(low + std::string(ending)),
+                              rowIndexOf(high + std::string(ending)));
+    };
+    const auto mark = [this](int index, std::uint32_t bit) {
+        rowState_[static_cast<std::size_t>(index)] |= bit;
+        staticRowState_[static_cast<std::size_t>(index)] |= bit;
+    };
+    for (int j = 0; j < kRowsEndingTexts; ++j) {
+        const UserRowText& u = s.rowsEnding[static_cast<std::size_t>(j)];
+        const auto range = endingRange(u.text);
+        userEndRanges_[static_cast<std::size_t>(j)] = range;
+        if (range && u.exclude)
+            for (int i = range->first; i <= range->second; ++i) mark(i, rowbits::kExcludedRow);
+    }
+    for (int j = 0; j < kRowsBeginningTexts; ++j) {
+        const UserRowText& u = s.rowsBeginning[static_cast<std::size_t>(j)];
+        // Bells read from the front; "x" stands for any bell; reading ends at anything else.
+        std::string pattern;
+        for (const char c : u.text) {
+            if (c == 'x' || c == 'X')
+                pattern += '?';
+            else if (c >= '1' && c <= '0' + stage_)
+                pattern += c;
+            else
+                break;
+        }
+        auto& list = userBeginRows_[static_cast<std::size_t>(j)];
+        list.clear();
+        if (pattern.empty()) continue;
+        for (int index = 0; index < rows_; ++index) {
+            const std::string_view row = st_->rowText(index);
+            bool match = true;
+            for (std::size_t i = 0; i < pattern.size() && i < row.size() && match; ++i)
+                match = pattern[i] == '?' || pattern[i] == row[i];
+            if (match) list.push_back(index);
+        }
+        userBeginGiven_[static_cast<std::size_t>(j)] = !list.empty();
+        if (u.exclude)
+            for (const int index : list) mark(index, rowbits::kExcludedRow);
+    }
+    if (s.noCrossedTenors) {
+        const std::string crossed = {static_cast<char>('0' + stage_),
+                                     static_cast<char>('0' + stage_ - 1)};
+        if (const auto range = endingRange(crossed))
+            for (int i = range->first; i <= range->second; ++i) mark(i, rowbits::kNotAtBackstroke);
+    }
+}
+
+// For each key (the observation bell's place before the lead end, or the lead number) the
+// lead-end types to try, in the order of the bias.
+void GeneratorRun::buildChoiceTable() {
+    const GeneratorSettings& s = settings_;
+    std::array<std::array<int, 4>, kChoiceKeys + 1> keys{};
+    for (int k = 1; k <= kChoiceKeys; ++k) keys[static_cast<std::size_t>(k)] = {0, kPlain, 0, 0};
+    if (!byLeadNumber_) {
+        for (int kind = 0; kind < 2; ++kind) {
+            const std::string& ticked = kind == 0 ? s.bobPositions : s.singlePositions;
+            for (const char letter : ticked) {
+                const int q = positionKey(letter, kind == 1); // 0: no such position here
+                if (q >= 1 && q <= kChoiceKeys)
+                    keys[static_cast<std::size_t>(q)][static_cast<std::size_t>(kind + 2)] =
+                        kind == 0 ? kBob : kSingle;
+            }
+        }
+    } else {
+        for (int k = 1; k <= kLeadNumberBoxes; ++k) {
+            if (s.bobLeads[static_cast<std::size_t>(k - 1)])
+                keys[static_cast<std::size_t>(k)][2] = kBob;
+            if (s.singleLeads[static_cast<std::size_t>(k - 1)])
+                keys[static_cast<std::size_t>(k)][3] = kSingle;
+        }
+    }
+    const int types = s.leadEndTypes == 2 ? 2 : 3;
+    const OrderOfThree order = orderOfThree(types == 3 ? 0 : 1, s.bias);
+    for (int k = 1; k <= kChoiceKeys; ++k) {
+        const auto& given = keys[static_cast<std::size_t>(k)];
+        std::array<int, 4> slots{};
+        for (int t = 0; t < 3; ++t) {
+            const int to = order[static_cast<std::size_t>(t)];
+            if (to >= 1 && to <= 3)
+                slots[static_cast<std::size_t>(to)] = given[static_cast<std::size_t>(t + 1)];
+        }
+        // Close the gaps: the types left keep their order and move to the front, so that
+        // no type is tried twice at one lead end.
+        std::array<int, 4> closed{};
+        int next = 1;
+        for (int slotIndex = 1; slotIndex <= 3; ++slotIndex)
+            if (slots[static_cast<std::size_t>(slotIndex)] != 0)
+                closed[static_cast<std::size_t>(next++)] =
+                    slots[static_cast<std::size_t>(slotIndex)];
+        if (types == 2) closed[3] = 0;
+        // A lead end that offers one type only always offers the plain lead.
+        if (closed[2] == 0 && closed[1] != kPlain) closed[1] = kPlain;
+        for (int slotIndex = 1; slotIndex <= 3; ++slotIndex)
+            choiceTable_[static_cast<std::size_t>(slotIndex)][static_cast<std::size_t>(k)] =
+                closed[static_cast<std::size_t>(slotIndex)];
+    }
+}
+
+// Opening calls: lead ends rung before the search, each a lead body and its call. They are
+// entries of the stacks like any other, with no second choice, so a multi-part touch
+// repeats them and the search never backtracks into them.
+bool GeneratorRun::ringOpeningCalls() {
+    openingRung_ = true;
+    const std::string& letters = settings_.openingCalls;
+    for (std::size_t j = 0; j < letters.size(); ++j) {
+        const bool skipBody = j == 0 && beginsWithCall_;
+        if (!skipBody) {
+            const int d = ++methodDepth_;
+            MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+            e.choiceIndex = 1;
+            e.half = -methodNodes_[static_cast<std::size_t>(d - 1)].half;
+            e.entryRow = genRow_;
+            e.entryCount = rowsRung_;
+            e.methods = schedule_[static_cast<std::size_t>(d)];
+            currentMethod_ = e.methods[1];
+            const MethodRecord& m = copies_[currentMethod_];
+            stedmanRun_ = m.isStedman;
+            ringLeadBody(m, e, d == 1 ? firstBodyOffset_ : 0);
+            baseMethodDepth_ = methodDepth_;
+            if (!leadIsTrue_) {
+                fail(openingCameRound_ ? "The opening comes round before the search begins"
+                                       : "Falseness in opening Calls");
+                return false;
+            }
+        }
+        const int type = typeOfCallLetter(letters[j]);
+        const int d = ++callDepth_;
+        CallNode& node = callNodes_[static_cast<std::size_t>(d)];
+        const CallNode& prev = callNodes_[static_cast<std::size_t>(d - 1)];
+        node = CallNode{};
+        node.entryRow = genRow_;
+        node.entryCount = rowsRung_;
+        node.method = currentMethod_;
+        node.leadNumber = prev.leadNumber + 1 > leadsInCourse_ ? 1 : prev.leadNumber + 1;
+        const std::string_view row = st_->rowText(genRow_);
+        node.obsPlace = static_cast<int>(row.find(static_cast<char>('0' + stage_))) + 1;
+        node.choice = {0, type, 0, 0, 0};
+        node.nextChoice = 2;
+        baseCallDepth_ = callDepth_;
+        appendPair(type);
+        const MethodRecord& m = copies_[currentMethod_];
+        const int group = leadEndGroup();
+        for (int i = 0; i < m.callChangeCount; ++i) {
+            genRow_ = st_->transition(
+                m.changes[group + kTypeOffset[static_cast<std::size_t>(type)] + i], genRow_);
+            std::uint32_t mark = 0;
+            if (stage_ == 8) {
+                const int flag = tables_.tenorsTogetherFlag(genRow_) == '1' ? 1 : 0;
+                splitLeads_ += flag;
+                node.splitAdded += flag;
+                mark = rowbits::kLeadEndRowMark;
+            }
+            atLeadHead_ = i == m.callChangeCount - 1;
+            checkRow(mark);
+            atLeadHead_ = false;
+            if (!leadIsTrue_) {
+                fail(openingCameRound_ ? "The opening comes round before the search begins"
+                                       : "Falseness in opening Calls");
+                return false;
+            }
+        }
+        recordLeadHead(false);
+    }
+    return true;
+}
+
+// --- The search ----------------------------------------------------------------------------
+
+void GeneratorRun::pump() {
+    pump_.pumpEvents();
+}
+
+void GeneratorRun::search() {
+    while (!stopRequested.load(std::memory_order_relaxed)) {
+        methodStep();
+        if (stopRequested.load(std::memory_order_relaxed)) break;
+        callStep();
+    }
+}
+
+// The group of the lead-end changes: the half-lead group after the first half of a lead
+// (or a quick six), else the lead-end group.
+int GeneratorRun::leadEndGroup() const {
+    if ((halfLeadMode_ || stedmanRun_) &&
+        methodNodes_[static_cast<std::size_t>(methodDepth_)].half == -1)
+        return slot::kHalfLead;
+    return slot::kLeadEnd;
+}
+
+void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset) {
+    const int L = m.leadLength;
+    const int c = m.callChangeCount;
+    int from = offset, to = L - c - 1;
+    if (halfLeadMode_) {
+        if (e.half == -1)
+            to = L / 2 - c - 1;
+        else
+            from = std::max(L / 2, offset);
+    } else if (stedmanRun_) {
+        if (offset == 3 && resumeElement_ < 0) e.half = -1;
+        if (e.half == -1) {
+            to = 4;
+        } else {
+            from = offset >= 6 ? offset : offset + 6;
+            to = 10;
+        }
+    }
+    to = std::min(to, ChangeArray::last);
+    leadIsTrue_ = true;
+    const StageTables& st = *st_;
+    for (int i = from; i <= to; ++i) {
+        genRow_ = st.transition(m.changes[i], genRow_);
+        checkRow(0);
+        if (!leadIsTrue_) return;
+    }
+}
+
+void GeneratorRun::withdrawTo(int count) {
+    for (int k = rowsRung_; k > count; --k)
+        rowState_[static_cast<std::size_t>(rungRows_[static_cast<std::size_t>(k)])] &=
+            rowbits::kStatic;
+    rowsRung_ = count;
+}
+
+void GeneratorRun::methodStep() {
+    if (!backtrackMethod_) {
+        if (methodDepth_ >= kMaxNodes) {
+            fail("Too Many Nodes\r\nA touch may have at most 2520 leads");
+            stopRequested.store(true, std::memory_order_relaxed);
+            return;
+        }
+        const int d = ++methodDepth_;
+        MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+        e.choiceIndex = 1;
+        e.entryRow = genRow_;
+        e.half = -methodNodes_[static_cast<std::size_t>(d - 1)].half;
+        if (repeatMode_) {
+            // The later parts ring the methods of the first.
+            const MethodNode& src =
+                methodNodes_[static_cast<std::size_t>((d - 1) % nodesPerPart_ + 1)];
+            const int method = src.methods[static_cast<std::size_t>(src.choiceIndex)];
+            e.methods.fill(0);
+            e.methods[1] = method;
+        } else if (d == baseMethodDepth_ + 1 && resumeElement_ >= 0) {
+            // A lead an inherited opening began rings on in the same method.
+            e.methods.fill(0);
+            e.methods[1] = resumeMethod_;
+        } else {
+            e.methods = schedule_[static_cast<std::size_t>(d)];
+        }
+        currentMethod_ = e.methods[1];
+    }
+    MethodNode& e = methodNodes_[static_cast<std::size_t>(methodDepth_)];
+    for (;;) {
+        if (!backtrackMethod_) {
+            const MethodRecord& m = copies_[currentMethod_];
+            const int d = methodDepth_;
+            int offset = 0;
+            if (d == baseMethodDepth_ + 1 && resumeElement_ >= 0) {
+                offset = resumeElement_;
+            } else if (d == 1) {
+                offset = firstBodyOffset_;
+            } else {
+                const MethodNode& prev = methodNodes_[static_cast<std::size_t>(d - 1)];
+                if (currentMethod_ != prev.methods[static_cast<std::size_t>(prev.choiceIndex)])
+                    offset = m.startOffset;
+            }
+            stedmanRun_ = m.isStedman;
+            e.entryRow = genRow_;
+            e.entryCount = rowsRung_;
+            atLeadEnd_ = false;
+            ringLeadBody(m, e, offset);
+            if (leadIsTrue_ || stopRequested.load(std::memory_order_relaxed)) return;
+        }
+        backtrackMethod_ = false;
+        withdrawTo(e.entryCount);
+        genRow_ = e.entryRow;
+        if (splicing_ && !lockSplices_ && e.choiceIndex < kMethodsPerLead &&
+            e.methods[static_cast<std::size_t>(e.choiceIndex + 1)] != 0) {
+            ++e.choiceIndex;
+            currentMethod_ = e.methods[static_cast<std::size_t>(e.choiceIndex)];
+            continue;
+        }
+        --methodDepth_;
+        if (callDepth_ == baseCallDepth_) {
+            exhausted_ = true;
+            stopRequested.store(true, std::memory_order_relaxed);
+        } else {
+            backtrackCall_ = true;
+        }
+        return;
+    }
+}
+
+bool GeneratorRun::pushCallNode() {
+    if (callDepth_ >= kMaxNodes) {
+        fail("Too Many Nodes\r\nA touch may have at most 2520 lead ends");
+        stopRequested.store(true, std::memory_order_relaxed);
+        return false;
+    }
+    const int d = ++callDepth_;
+    CallNode& n = callNodes_[static_cast<std::size_t>(d)];
+    const CallNode& prev = callNodes_[static_cast<std::size_t>(d - 1)];
+    n.nextChoice = 1;
+    n.entryRow = genRow_;
+    n.entryCount = rowsRung_;
+    n.method = currentMethod_;
+    n.leadNumber = prev.leadNumber + 1 > leadsInCourse_ ? 1 : prev.leadNumber + 1;
+    n.counted = false;
+    n.splitAdded = 0;
+    // Only a lead end reads a row's text: the observation bell's place gives the calling
+    // position.
+    const std::string_view row = st_->rowText(genRow_);
+    n.obsPlace = static_cast<int>(row.find(static_cast<char>('0' + stage_))) + 1;
+    if (repeatMode_) {
+        const CallNode& src = callNodes_[static_cast<std::size_t>((d - 1) % nodesPerPart_ + 1)];
+        n.choice = {0, src.choice[static_cast<std::size_t>(std::clamp(src.nextChoice - 1, 1, 4))],
+                    0, 0, 0};
+    } else {
+        const int key = byLeadNumber_ ? n.leadNumber : n.obsPlace;
+        if (key >= 1 && key <= kChoiceKeys) {
+            n.choice = {0, choiceTable_[1][static_cast<std::size_t>(key)],
+                        choiceTable_[2][static_cast<std::size_t>(key)],
+                        choiceTable_[3][static_cast<std::size_t>(key)], 0};
+        } else {
+            n.choice = {0, kPlain, 0, 0, 0};
+        }
+    }
+    return true;
+}
+
+void GeneratorRun::appendPair(int type) {
+    const CallNode& node = callNodes_[static_cast<std::size_t>(callDepth_)];
+    if (type == kPlain) {
+        callString_ += "p-";
+        return;
+    }
+    callString_ += kTypeLetters[static_cast<std::size_t>(type)];
+    char position = '?';
+    if (byLeadNumber_) {
+        if (node.leadNumber >= 1 && node.leadNumber <= static_cast<int>(kLeadNumberLetters.size()))
+            position = kLeadNumberLetters[static_cast<std::size_t>(node.leadNumber - 1)];
+    } else {
+        const bool single = type == kSingle;
+        for (const char letter : positionLetters(stage_))
+            if (positionKey(letter, single) == node.obsPlace) position = letter;
+    }
+    callString_ += position;
+}
+
+void GeneratorRun::callStep() {
+    if (!backtrackCall_) {
+        if (!pushCallNode()) return;
+        if (longestReached_ > longestShown_) {
+            longestShown_ = longestReached_;
+            if (listener) listener->longestReached(longestShown_);
+        }
+    }
+    CallNode& node = callNodes_[static_cast<std::size_t>(callDepth_)];
+    for (;;) {
+        if (!backtrackCall_) {
+            currentMethod_ = node.method;
+            int type = kNoChoice;
+            for (;;) {
+                type = node.choice[static_cast<std::size_t>(std::min(node.nextChoice, 4))];
+                ++node.nextChoice;
+                if (type == kNoChoice) break;
+                // The limits are per part: a repeated part repeats calls the first part was
+                // allowed, so they are not counted again.
+                if (type == kSingle) {
+                    if (!repeatMode_ && singlesLimit_ >= 0 && singlesUsed_ >= singlesLimit_)
+                        continue;
+                    if (singleTargeting_) {
+                        const int r = rowsRung_ + 1;
+                        const SingleWindow& a = singleWindows_[0];
+                        const SingleWindow& b = singleWindows_[1];
+                        if (r < a.from || (r > a.to && r < b.from) || r > b.to) continue;
+                    }
+                }
+                if (type == kBob && !repeatMode_ && bobsLimit_ >= 0 && bobsUsed_ >= bobsLimit_)
+                    continue;
+                break;
+            }
+            if (type == kNoChoice) {
+                --callDepth_;
+                if (methodDepth_ == baseMethodDepth_) {
+                    exhausted_ = true;
+                    stopRequested.store(true, std::memory_order_relaxed);
+                } else {
+                    backtrackMethod_ = true;
+                }
+                return;
+            }
+            genRow_ = node.entryRow;
+            const MethodRecord& m = copies_[currentMethod_];
+            const int base = leadEndGroup() + kTypeOffset[static_cast<std::size_t>(type)];
+            appendPair(type);
+            node.counted = !repeatMode_;
+            if (node.counted) {
+                if (type == kBob) ++bobsUsed_;
+                if (type == kSingle) ++singlesUsed_;
+            }
+            node.entryCount = rowsRung_;
+            node.splitAdded = 0;
+            atLeadEnd_ = true;
+            for (int i = 0; i < m.callChangeCount; ++i) {
+                genRow_ = st_->transition(m.changes[base + i], genRow_);
+                std::uint32_t mark = 0;
+                if (stage_ == 8 && !repeatMode_) {
+                    const int flag = tables_.tenorsTogetherFlag(genRow_) == '1' ? 1 : 0;
+                    splitLeads_ += flag;
+                    node.splitAdded += flag;
+                    mark = rowbits::kLeadEndRowMark;
+                }
+                atLeadHead_ = i == m.callChangeCount - 1;
+                checkRow(mark);
+                atLeadHead_ = false;
+                if (stopRequested.load(std::memory_order_relaxed)) return;
+                if (!leadIsTrue_) break;
+            }
+            if (leadIsTrue_) break;
+        }
+        // Withdraw the lead end: its rows, its split-tenor count, its call count and its pair.
+        backtrackCall_ = false;
+        splitLeads_ -= node.splitAdded;
+        node.splitAdded = 0;
+        withdrawTo(node.entryCount);
+        genRow_ = node.entryRow;
+        if (node.counted && callString_.size() >= 2) {
+            const char c = callString_[callString_.size() - 2];
+            if (c == 'b' || c == 'B') --bobsUsed_;
+            if (c == 's' || c == 'S') --singlesUsed_;
+        }
+        node.counted = false;
+        if (callString_.size() >= 2) callString_.resize(callString_.size() - 2);
+    }
+    recordLeadHead(false);
+}
+
+// Lead heads are kept for every lead end; those the output shows (course ends under column
+// headings, every lead head otherwise) are marked by an upper-case pair.
+void GeneratorRun::recordLeadHead(bool always) {
+    const int k = static_cast<int>(callString_.size() / 2);
+    if (k <= kMaxNodes + 1) leadHeadRows_[static_cast<std::size_t>(k)] = genRow_;
+    if (k == 0) return;
+    bool record = always || !columnHeadings_;
+    if (!record) {
+        if (byLeadNumber_) {
+            record =
+                callNodes_[static_cast<std::size_t>(callDepth_)].leadNumber % leadsInCourse_ == 0;
+        } else {
+            const std::string_view row = st_->rowText(genRow_);
+            record = row[static_cast<std::size_t>(stage_ - 1)] == static_cast<char>('0' + stage_);
+        }
+    }
+    if (record) {
+        char& c = callString_[static_cast<std::size_t>(2 * k - 2)];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+}
+
+void GeneratorRun::countFailure() {
+    ++failures;
+    if (settings_.stopCondition == StopCondition::Failures && failures == settings_.failureLimit)
+        stopRequested.store(true, std::memory_order_relaxed);
+    // Every 50 failures the windows may handle a Stop and redraw the progress.
+    if (failures % 50 == 0) pump();
+}
+
+// The optimised search: when rows rung after one lead end keep clashing with the rows a
+// later lead tries, that lead end is abandoned: every lead end from the one the clashing row
+// belongs to up to the current one loses its remaining choices.
+void GeneratorRun::clash(int depth) {
+    if (depth <= 0 || depth >= static_cast<int>(clashCount_.size())) return;
+    if (++clashCount_[static_cast<std::size_t>(depth)] > clashThreshold_ &&
+        depth > leadsInCourse_) {
+        for (int k = depth; k <= callDepth_ - 1; ++k)
+            callNodes_[static_cast<std::size_t>(k)].nextChoice = 4;
+        std::fill(clashCount_.begin(), clashCount_.end(), 0);
+    }
+}
+
+bool GeneratorRun::partEndPasses(int rowIndex) const {
+    const GeneratorSettings& s = settings_;
+    const std::string_view row = st_->rowText(rowIndex);
+    if (s.partEndRule == PartEndRule::FixBells) {
+        for (int b = 1; b <= stage_; ++b)
+            if (s.fixedBells[static_cast<std::size_t>(b - 1)] &&
+                row[static_cast<std::size_t>(b - 1)] != '0' + b)
+                return false;
+        return true;
+    }
+    const auto anyAt = [](const std::array<std::string, 3>& texts, std::size_t i, char bell) {
+        for (const auto& t : texts)
+            if (i < t.size() && t[i] == bell) return true;
+        return false;
+    };
+    const std::string& starting = s.partEndsStarting[0];
+    for (std::size_t i = 0; i < starting.size() && i < row.size(); ++i)
+        if (!anyAt(s.partEndsStarting, i, row[i])) return false;
+    const std::string& ending = s.partEndsEnding[0];
+    const std::size_t m = std::min(ending.size(), row.size());
+    for (std::size_t i = 0; i < m; ++i)
+        if (!anyAt(s.partEndsEnding, i, row[row.size() - m + i])) return false;
+    return true;
+}
+
+// The row test, made on every row the search rings.
+void GeneratorRun::checkRow(std::uint32_t leadEndMark) {
+    ++rowsTried;
+    const int r = rowsRung_;
+    leadIsTrue_ = true;
+    std::uint32_t& word = rowState_[static_cast<std::size_t>(genRow_)];
+    std::uint32_t s = word;
+    // Crossed tenors are allowed at handstroke (an odd row).
+    if ((s & ~rowbits::kNotAtBackstroke) == 0 && (r & 1) == 0) s = 0;
+    if (s != 0 || splitLeads_ > splitLimit_) {
+        leadIsTrue_ = false;
+        rungRows_[static_cast<std::size_t>(r + 1)] = genRow_;
+        countFailure();
+        if (optimised_ && (s & rowbits::kPresent)) clash(static_cast<int>(s & rowbits::kDepthMark));
+        repeatMode_ = false;
+        return;
+    }
+    word = (word & rowbits::kStatic) |
+           (optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u) |
+           leadEndMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+    rowsRung_ = r + 1;
+    rungRows_[static_cast<std::size_t>(rowsRung_)] = genRow_;
+    if (rowsRung_ > genMax_) {
+        leadIsTrue_ = false;
+        repeatMode_ = false;
+        countFailure();
+        return;
+    }
+    if (rowsRung_ > longestReached_) longestReached_ = rowsRung_;
+    if (parts_ > 1 && rowsRung_ == partLength_) {
+        // A part end is a lead head with at least one lead end before it: the later parts
+        // repeat the first part's leads.
+        if (callDepth_ > 0 && atLeadHead_ && partEndPasses(genRow_)) {
+            repeatMode_ = true;
+            nodesPerPart_ = callDepth_;
+            recordLeadHead(true);
+        } else {
+            leadIsTrue_ = false;
+            repeatMode_ = false;
+            countFailure();
+            return;
+        }
+    }
+    // Only a row that has been taken can bring the touch round.
+    if (genRow_ == genFinishRow_) {
+        if (rowsRung_ < genMin_) {
+            leadIsTrue_ = false;
+        } else if (replaying_) {
+            // An opening that comes round leaves nothing to search.
+            openingCameRound_ = true;
+            leadIsTrue_ = false;
+        } else {
+            comeRound();
+        }
+    }
+}
+
+void GeneratorRun::comeRound() {
+    // The finish row is recorded as the last lead head for the texts. The touch is then
+    // abandoned, and a touch that came round inside a lead keeps its last lead end (another
+    // method may be tried for the lead), so that lead end's record is put back afterwards.
+    const std::size_t pairsNow = callString_.size() / 2;
+    const int keptRow =
+        pairsNow <= static_cast<std::size_t>(kMaxNodes + 1) ? leadHeadRows_[pairsNow] : -1;
+    const char keptMark = pairsNow > 0 ? callString_[2 * pairsNow - 2] : '\0';
+    recordLeadHead(true);
+    snapshot_[static_cast<std::size_t>(snapshotColumn_)] = rowState_;
+    touchCalls_ = 0;
+    for (std::size_t i = 0; i + 1 < callString_.size(); i += 2) {
+        const char c = callString_[i];
+        if (c == 'b' || c == 'B' || c == 's' || c == 'S') ++touchCalls_;
+    }
+    std::string splices;
+    if (splicedText()) {
+        for (int e = 1; e <= methodDepth_; ++e) {
+            const MethodNode& node = methodNodes_[static_cast<std::size_t>(e)];
+            const MethodRecord& m =
+                copies_[node.methods[static_cast<std::size_t>(node.choiceIndex)]];
+            splices += m.abbreviation.empty() ? '?' : m.abbreviation[0];
+        }
+    }
+    // A multi-part touch is kept as its first part.
+    const std::size_t pairs = callString_.size() / 2;
+    const std::size_t keptPairs = parts_ > 1 ? pairs / static_cast<std::size_t>(parts_) : pairs;
+    work_.calls = callString_.substr(0, 2 * keptPairs);
+    work_.splices = parts_ > 1 ? splices.substr(0, std::min(splices.size(), keptPairs)) : splices;
+    work_.leadHeads.assign(keptPairs + 1, std::string());
+    work_.observationPlaces.assign(keptPairs + 1, 0);
+    for (std::size_t k = 1; k <= keptPairs; ++k) {
+        work_.leadHeads[k] = leadHeadText(static_cast<int>(k));
+        work_.observationPlaces[k] = callNodes_[k].obsPlace;
+    }
+
+    const std::size_t before = solutions.size();
+    const Evaluation ev = evaluateTouch(splitLeads_);
+    if (ev.accepted && ev.allMethodsUsed && before == 0 && !solutions.empty()) lockSplices_ = false;
+    if (settings_.allowRotations && atLeadEnd_ && rowsRung_ % 2 == 0 && rotationsPossible_ &&
+        ev.allMethodsUsed && !stopRequested.load(std::memory_order_relaxed))
+        tryRotations();
+    pump();
+    if (pairsNow <= static_cast<std::size_t>(kMaxNodes + 1)) leadHeadRows_[pairsNow] = keptRow;
+    if (pairsNow > 0) callString_[2 * pairsNow - 2] = keptMark;
+    leadIsTrue_ = false;
+    repeatMode_ = false;
+}
+
+std::string GeneratorRun::leadHeadText(int k) const {
+    if (k < 0 || k >= static_cast<int>(leadHeadRows_.size())) return {};
+    const int row = leadHeadRows_[static_cast<std::size_t>(k)];
+    return row < 0 ? std::string() : std::string(st_->rowText(row));
+}
+
+// --- An inherited opening ---------------------------------------------------------------------
+
+bool GeneratorRun::callsByLeadNumber() const {
+    return settings_.calling != CallingStrategy::Position;
+}
+
+void GeneratorRun::takeMethodCopy(int record) {
+    const int copy = takeCopy(record);
+    if (copy != 0) currentMethod_ = copy;
+}
+void GeneratorRun::stageChosen(int stage) {
+    stage_ = stage;
+}
+void GeneratorRun::snapStart() {
+    firstBodyOffset_ = 2;
+}
+void GeneratorRun::stedmanSelected() {
+    stedmanRun_ = true;
+}
+
+void GeneratorRun::rowRung(int rowIndex) {
+    inheritLog_.push_back({InheritEvent::Row, rowIndex, 'P', {}, 0, false});
+}
+void GeneratorRun::callChangesStarting(char callLetter) {
+    inheritLog_.push_back({InheritEvent::CallStart, 0, callLetter, {}, 0, false});
+}
+void GeneratorRun::callPoint(const std::string& token, char /*point*/, bool stopped) {
+    inheritLog_.push_back({InheritEvent::CallPoint, 0, 'P', token, model_.currentMethod, stopped});
+}
+void GeneratorRun::stoppedInPlainSection(int nextElement) {
+    inheritStopElement_ = nextElement;
+}
+
+// The composition in the generator's own box is parsed and rung in generating mode; the
+// engine hands over every row and lead end, which are replayed into the stacks once the
+// tables of the run are ready.
+bool GeneratorRun::inheritOpening() {
+    const GeneratorSettings& s = settings_;
+    inheritedText_ = s.inheritedText;
+    model_.generating = true;
+    model_.maxChanges = s.changesToInherit;
+    Parser parser(model_, tables_, coreSettings_, errors_, this);
+    parser.parseComposition(s.inheritedText);
+    if (errors_.abortParse) return false;
+    if (model_.stage < 6 || model_.stage > 8) {
+        fail("Compositions can only be generated for 6, 7 or 8 bell methods");
+        return false;
+    }
+    // Limit 0: ring to the first part-end row, or nothing when there is none.
+    inheritTarget_ = -1;
+    if (s.changesToInherit == 0 && model_.hasPartEnds && model_.partEnds.count > 1) {
+        const std::string& row = model_.partEnds.at(1);
+        if (static_cast<int>(row.size()) >= model_.stage)
+            inheritTarget_ =
+                rowIndexOf(std::string_view(row).substr(0, static_cast<std::size_t>(model_.stage)));
+    }
+    Engine engine(model_, tables_, errors_, pump_, this);
+    engine.ringTouch(touch_);
+    if (errors_.abortParse) return false;
+    keepInheritedText_ = s.changesToInherit == 0 && inheritTarget_ < 0;
+    definitionLine_ = s.changesToInherit == 0 && inheritTarget_ >= 0;
+
+    // The copies take the records as the parse left them (equates and call definitions
+    // included).
+    for (int r = 1; r <= kLastMethodRecord && r < model_.methodCount; ++r) {
+        const int copy = model_.methods[r].generatorCopy;
+        if (copy <= kBuiltInMethodCount || copy > kLastMethodRecord) continue;
+        copies_[copy] = model_.methods[r];
+        copies_[copy].generatorCopy = 0;
+        copies_[copy].generatorInUse = true;
+        if (r >= kFirstCompositionRecord) definedCopies_.push_back(copy);
+    }
+    if (model_.currentMethod > 0 && model_.methods[model_.currentMethod].generatorCopy != 0)
+        currentMethod_ = model_.methods[model_.currentMethod].generatorCopy;
+    if (currentMethod_ == 0) {
+        fail("No Method Defined");
+        return false;
+    }
+    const MethodRecord& m = copies_[currentMethod_];
+    leadsInCourse_ = m.leadsPerCourse == 9999 ? m.savedLeadsPerCourse : m.leadsPerCourse;
+    if (leadsInCourse_ <= 0) leadsInCourse_ = 1;
+    if (keepInheritedText_) {
+        // Nothing is rung: the touch starts where the composition starts, on a lead end
+        // when it starts with a call (Erin).
+        firstBodyOffset_ = firstBodyOffset_ != 0 ? firstBodyOffset_ : model_.startOffset;
+        shownStartOffset_ = 0;
+        beginsWithCall_ = model_.startIsCall;
+    }
+    // A spliced composition that uses a method of its own is written out whole.
+    if (model_.spliced)
+        for (int r = kFirstCompositionRecord; r < model_.methodCount && r <= kLastMethodRecord; ++r)
+            if (model_.methods[r].generatorCopy != 0) keepInheritedText_ = true;
+    return true;
+}
+
+bool GeneratorRun::replayInherited() {
+    std::vector<int> body, call;
+    bool inCall = false;
+    char letter = 'P';
+    const auto falseOpening = [this] {
+        fail(openingCameRound_ ? "The opening comes round before the search begins"
+                               : "Falseness in opening Calls");
+        return false;
+    };
+    const auto ringRow = [&](int index, std::uint32_t mark) {
+        genRow_ = index;
+        checkRow(mark);
+        return leadIsTrue_;
+    };
+    for (const InheritEvent& ev : inheritLog_) {
+        if (ev.kind == InheritEvent::Row) {
+            (inCall ? call : body).push_back(ev.row);
+            continue;
+        }
+        if (ev.kind == InheritEvent::CallStart) {
+            inCall = true;
+            letter = ev.letter;
+            continue;
+        }
+        // A lead end: its body and its call become entries of the stacks with no second
+        // choice.
+        int copy = ev.method > 0 ? model_.methods[ev.method].generatorCopy : currentMethod_;
+        if (copy == 0) copy = currentMethod_;
+        if (methodDepth_ >= kMaxNodes || callDepth_ >= kMaxNodes) {
+            fail("Too Many Nodes\r\nThe inherited opening has more than 2520 leads");
+            return false;
+        }
+        const int md = ++methodDepth_;
+        MethodNode& e = methodNodes_[static_cast<std::size_t>(md)];
+        e.methods.fill(0);
+        e.methods[1] = copy;
+        e.choiceIndex = 1;
+        e.entryRow = genRow_;
+        e.entryCount = rowsRung_;
+        // The engine rings whole leads (sixes for Stedman) for a generator.
+        e.half = copies_[copy].isStedman ? -methodNodes_[static_cast<std::size_t>(md - 1)].half : 1;
+        for (const int row : body)
+            if (!ringRow(row, 0)) return falseOpening();
+        const int type = typeOfCallLetter(letter);
+        const int d = ++callDepth_;
+        CallNode& node = callNodes_[static_cast<std::size_t>(d)];
+        const CallNode& prev = callNodes_[static_cast<std::size_t>(d - 1)];
+        node = CallNode{};
+        node.entryRow = genRow_;
+        node.entryCount = rowsRung_;
+        node.method = copy;
+        node.leadNumber = prev.leadNumber + 1 > leadsInCourse_ ? 1 : prev.leadNumber + 1;
+        node.obsPlace =
+            static_cast<int>(st_->rowText(genRow_).find(static_cast<char>('0' + stage_))) + 1;
+        node.choice = {0, type, 0, 0, 0};
+        node.nextChoice = 2;
+        if (ev.token.size() == 2)
+            callString_ += ev.token;
+        else
+            appendPair(type);
+        const MethodRecord& m = copies_[copy];
+        const int group =
+            (stedmanRun_ || m.isStedman) && e.half == -1 ? slot::kHalfLead : slot::kLeadEnd;
+        const int base = group + kTypeOffset[static_cast<std::size_t>(type)];
+        for (std::size_t i = 0; i < static_cast<std::size_t>(m.callChangeCount); ++i) {
+            // The rows of the call the engine rang, then those it did not reach.
+            const int row = i < call.size()
+                                ? call[i]
+                                : st_->transition(m.changes[base + static_cast<int>(i)], genRow_);
+            std::uint32_t mark = 0;
+            if (stage_ == 8) {
+                const int flag = tables_.tenorsTogetherFlag(row) == '1' ? 1 : 0;
+                splitLeads_ += flag;
+                node.splitAdded += flag;
+                mark = rowbits::kLeadEndRowMark;
+            }
+            atLeadHead_ = i + 1 == static_cast<std::size_t>(m.callChangeCount);
+            const bool good = ringRow(row, mark);
+            atLeadHead_ = false;
+            if (!good) return falseOpening();
+        }
+        recordLeadHead(false);
+        baseCallDepth_ = callDepth_;
+        baseMethodDepth_ = methodDepth_;
+        body.clear();
+        call.clear();
+        inCall = false;
+    }
+    // Rows of a lead the engine stopped inside: the search rings on from where it stopped.
+    for (const int row : body)
+        if (!ringRow(row, 0)) return falseOpening();
+    if (!body.empty() || inheritStopElement_ >= 0) {
+        resumeElement_ = std::max(inheritStopElement_, 0);
+        resumeMethod_ = currentMethod_;
+    }
+    return true;
+}
+
+} // namespace tollmarch

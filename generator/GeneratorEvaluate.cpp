@@ -1,0 +1,380 @@
+// What the generator does with a touch that comes round: measure it (combination roll-ups,
+// user rows, music, method balance, split tenors), decide by the chosen criterion whether
+// it is listed, write its listing line and analysis, and try it started at each of its
+// other lead heads.
+#include "generator/GeneratorRun.h"
+
+#include "core/LookupTables.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tollmarch {
+
+namespace {
+
+// " 12": a number with one blank before it, as the listing and the analysis write them.
+std::string spaced(long long n) {
+    return " " + std::to_string(n);
+}
+
+std::string lastChars(const std::string& s, std::size_t n) {
+    return s.size() <= n ? s : s.substr(s.size() - n);
+}
+
+} // namespace
+
+std::string GeneratorRun::criterionPanel() const {
+    switch (settings_.criterion) {
+    case Criterion::MinimumCRUs:
+    case Criterion::IncreasingCRUs:
+    case Criterion::BestMethodBalance:
+        return "CRUs" + spaced(bestCRUs_);
+    case Criterion::IncreasingUserRows:
+    case Criterion::MinimumUserRows:
+        return "User" + spaced(bestUserRows_);
+    case Criterion::IncreasingCRUsAndUserRows:
+        return "U+C" + spaced(bestCombined_);
+    case Criterion::MinimiseSplitTenors:
+        return {};
+    }
+    return {};
+}
+
+GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads) {
+    Evaluation ev;
+    const GeneratorSettings& s = settings_;
+    const std::vector<std::uint32_t>& snap = snapshot_[static_cast<std::size_t>(snapshotColumn_)];
+    const auto present = [&snap](int index) {
+        return (snap[static_cast<std::size_t>(index)] & rowbits::kPresent) != 0;
+    };
+    const int p = parts_;
+    const std::string& splices = work_.splices;
+
+    // Method balance: the changes rung of each method (the leads of each letter), and the
+    // changes of method.
+    int balance = 0, methodChanges = 0;
+    if (splicing_ && !splices.empty()) {
+        const int a = halfLeadMode_ ? 2 : 1;
+        std::map<int, int> counts;
+        for (int r = lowestCopy_; r <= kLastMethodRecord; ++r)
+            if (copies_[r].generatorInUse) counts[r] = 0;
+        const auto recordFor = [this](char letter) {
+            for (int r = kLastMethodRecord; r >= lowestCopy_; --r)
+                if (copies_[r].generatorInUse && !copies_[r].abbreviation.empty() &&
+                    copies_[r].abbreviation[0] == letter)
+                    return r;
+            return 0;
+        };
+        int sum = 0;
+        for (std::size_t i = 0; i + 1 < splices.size(); ++i) {
+            const int r = recordFor(splices[i]);
+            if (r == 0) continue;
+            const int changes = copies_[r].leadLength * p / a;
+            counts[r] += changes;
+            sum += changes;
+        }
+        if (const int r = recordFor(splices.back()); r != 0) counts[r] += rowsRung_ - sum;
+        int most = 0, fewest = 0;
+        bool first = true;
+        for (const auto& [record, count] : counts) {
+            if (count == 0) {
+                // A selected method that is never rung: dropped without counting a failure.
+                ev.allMethodsUsed = false;
+                return ev;
+            }
+            most = first ? count : std::max(most, count);
+            fewest = first ? count : std::min(fewest, count);
+            first = false;
+        }
+        balance = most - fewest;
+        for (std::size_t i = 1; i < splices.size(); ++i)
+            if (splices[i] != splices[i - 1]) ++methodChanges;
+        methodChanges *= p;
+        if (p > 1 && splices.back() != splices.front()) methodChanges += p - 1;
+    }
+
+    // Combination roll-ups: the 144 rows with the back bells in rounds and two of 4, 5, 6 just
+    // before them lie in three ranges of indexes below rounds.
+    const int R = rows_ - 1;
+    int crus = 0;
+    for (const auto& [lo, hi] :
+         {std::pair{R - 287, R - 240}, std::pair{R - 167, R - 120}, std::pair{R - 47, R}})
+        for (int i = lo; i <= hi; ++i)
+            if (present(i)) ++crus;
+
+    // User rows.
+    int userTotal = 0;
+    std::string userBlock;
+    bool anyUserText = false;
+    for (int j = 0; j < kRowsEndingTexts; ++j) {
+        const auto& range = userEndRanges_[static_cast<std::size_t>(j)];
+        if (!range) continue;
+        int c = 0;
+        for (int i = range->first; i <= range->second; ++i)
+            if (present(i)) ++c;
+        anyUserText = true;
+        const UserRowText& u = s.rowsEnding[static_cast<std::size_t>(j)];
+        if (u.count) userTotal += c;
+        userBlock += ";" + lastChars("   " + spaced(c) + "x", 5) + " " +
+                     lastChars("???????" + u.text, static_cast<std::size_t>(stage_)) + "\r\n";
+    }
+    for (int j = 0; j < kRowsBeginningTexts; ++j) {
+        if (!userBeginGiven_[static_cast<std::size_t>(j)]) continue;
+        int c = 0;
+        for (const int i : userBeginRows_[static_cast<std::size_t>(j)])
+            if (present(i)) ++c;
+        anyUserText = true;
+        const UserRowText& u = s.rowsBeginning[static_cast<std::size_t>(j)];
+        if (u.count) userTotal += c;
+        userBlock += ";" + lastChars("    " + spaced(c) + "x", 5) + " " +
+                     (u.text + "???????").substr(0, static_cast<std::size_t>(stage_)) + "\r\n";
+    }
+    if (anyUserText) userBlock += "\r\n";
+    bestUserRows_ = std::max(bestUserRows_, userTotal);
+    bestCombined_ = std::max(bestCombined_, userTotal + crus);
+
+    // Length.
+    bool pass = true;
+    if (s.increasingLengths && rowsRung_ < longestAccepted_) pass = false;
+    if (s.lengths == LengthParity::Odd && rowsRung_ % 2 == 0) pass = false;
+    if (s.lengths == LengthParity::Even && rowsRung_ % 2 != 0) pass = false;
+    if (!s.snapFinish && leadLength_ > 0 && rowsRung_ % leadLength_ != 0) pass = false;
+
+    // Music.
+    const MusicalRowIndexes& music = kMusicalRowIndexes[static_cast<std::size_t>(stage_ - 6)];
+    std::string letters, names;
+    const bool queens = present(music.queens), tittums = present(music.tittums),
+               whittingtons = present(music.whittingtons), backRounds = present(0);
+    if (queens) letters += "Q", names += "Queens ";
+    if (tittums) letters += "T", names += "Tittums ";
+    if (whittingtons) letters += "W", names += "Whittingtons ";
+    if (backRounds) letters += "B", names += "Back Rounds";
+    if ((s.requireQueens && !queens) || (s.requireTittums && !tittums) ||
+        (s.requireWhittingtons && !whittingtons) || (s.requireBackRounds && !backRounds))
+        pass = false;
+
+    // The criterion.
+    const int spread = s.criterionSpread;
+    switch (s.criterion) {
+    case Criterion::MinimumCRUs:
+        pass = pass && crus + spread >= s.criterionLimit;
+        break;
+    case Criterion::IncreasingCRUs:
+        pass = pass && crus + spread >= bestCRUs_;
+        break;
+    case Criterion::IncreasingUserRows:
+        pass = pass && userTotal + spread >= bestUserRows_;
+        break;
+    case Criterion::IncreasingCRUsAndUserRows:
+        pass = pass && userTotal + crus + spread == bestCombined_;
+        break;
+    case Criterion::MinimumUserRows:
+        pass = pass && userTotal + spread >= s.criterionLimit;
+        break;
+    case Criterion::MinimiseSplitTenors:
+        pass = pass && splitLeads <= fewestSplitLeads_;
+        break;
+    case Criterion::BestMethodBalance:
+        pass = pass && balance <= bestBalance_;
+        break;
+    }
+    if (!pass) {
+        countFailure();
+        return ev;
+    }
+
+    // Listed.
+    ev.accepted = true;
+    const int number = static_cast<int>(solutions.size()) + 1;
+    longestAccepted_ = std::max(longestAccepted_, rowsRung_);
+    if (s.lockSplicesEvery) lockSplices_ = number % *s.lockSplicesEvery == 0;
+    bestCRUs_ = std::max(bestCRUs_, crus);
+    fewestSplitLeads_ = std::min(fewestSplitLeads_, splitLeads);
+    bestBalance_ = std::min(bestBalance_, balance);
+    if (s.optimiserStop && number == *s.optimiserStop) optimised_ = false;
+    if (s.criterion != Criterion::MinimiseSplitTenors) criterionShown_ = criterionPanel();
+
+    GeneratedComposition c;
+    c.length = rowsRung_;
+    c.callCount = touchCalls_;
+    c.crus = crus;
+    c.userRows = userTotal;
+    c.splitLeads = splitLeads * p;
+    c.balance = balance;
+    c.methodChanges = methodChanges;
+    c.music = letters;
+    c.calls = work_.calls;
+    c.splices = work_.splices;
+    c.leadHeads = work_.leadHeads;
+    c.leadHeads.resize(work_.calls.size() / 2 + 1);
+    c.observationPlaces = work_.observationPlaces;
+
+    const bool showSplit = stage_ == 8 && !halfLeadMode_ && splitLeads >= 1;
+    std::string& a = c.analysisText;
+    if (shownStartOffset_ != 0) {
+        if (settings_.start == StartKind::Snap)
+            a += "Snap Start\r\n";
+        else
+            a += "Start=" + std::to_string(shownStartOffset_) + "\r\n";
+    }
+    a += ";" + spaced(rowsRung_) + " Changes";
+    if (p > 1) a += spaced(p) + " Parts";
+    a += spaced(crus) + "cru \r\n";
+    if (!names.empty()) a += "; " + names + "\r\n";
+    a += userBlock;
+    if (userTotal >= 1)
+        a += ";" + spaced(userTotal) + " Total User Row" + (userTotal == 1 ? "" : "s") + "\r\n";
+    if (showSplit) {
+        const int k = splitLeads * p;
+        a += ";" + spaced(k) + " Lead" + (k == 1 ? "" : "s") + " with Split Tenors\r\n";
+        if (openingRung_ || inheriting_) a += "; in generated section.\r\n";
+    }
+    if (splicing_ && splices.size() >= 2)
+        a += ";" + spaced(methodChanges) + " Change" + (methodChanges == 1 ? "" : "s") +
+             " of Method\r\n";
+
+    std::string& line = c.listingLine;
+    line = std::to_string(number) + ")" + spaced(rowsRung_) + "ch" + spaced(touchCalls_) + "cls" +
+           spaced(crus) + "cru";
+    if (userTotal >= 1) line += spaced(userTotal) + "usr ";
+    line += letters;
+    if (showSplit) line += spaced(splitLeads * p) + "sp";
+    if (splicing_) {
+        line += spaced(balance) + "bal";
+        if (splices.size() >= 2) line += spaced(methodChanges) + "com";
+    }
+
+    solutions.push_back(std::move(c));
+    if (listener) listener->compositionListed(number, solutions.back(), criterionShown_);
+    if ((s.stopCondition == StopCondition::Solutions && number == solutionsWanted_) ||
+        number == kMaxSolutions)
+        stopRequested.store(true, std::memory_order_relaxed);
+    return ev;
+}
+
+// The touch started at each of its other lead heads: the rows are the same rows transposed
+// so that the new start is rounds, so truth stands and only the marks that depend on where
+// rows fall (crossed tenors at backstroke, excluded rows, split tenors at lead ends, the part
+// end) have to be tested again.
+void GeneratorRun::tryRotations() {
+    int b = snapshotColumn_;
+    int c = 1 - b;
+    const int d = static_cast<int>(callString_.size() / 2);
+    StoredTouch& w = work_;
+    const std::size_t pairs = w.calls.size() / 2;
+    if (pairs < 2) return;
+    // A part end that moves the observation bell makes the later parts call relative to
+    // another bell; started elsewhere, the first part would mix calls of both.
+    if (parts_ > 1 && columnHeadings_ && !byLeadNumber_) {
+        const std::string partEnd = leadHeadText(static_cast<int>(pairs));
+        if (partEnd.empty() || partEnd.back() != static_cast<char>('0' + stage_)) return;
+    }
+    w.leadHeads.assign(static_cast<std::size_t>(d) + 1, std::string());
+    for (int k = 1; k <= d; ++k) w.leadHeads[static_cast<std::size_t>(k)] = leadHeadText(k);
+    for (int j = 1; j <= rowsRung_; ++j)
+        rowList_[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)] =
+            rungRows_[static_cast<std::size_t>(j)];
+
+    for (std::size_t i = 1; i < pairs && !stopRequested.load(std::memory_order_relaxed); ++i) {
+        std::rotate(w.calls.begin(), w.calls.begin() + 2, w.calls.end());
+        if (!w.splices.empty())
+            std::rotate(w.splices.begin(), w.splices.begin() + 1, w.splices.end());
+        if (w.observationPlaces.size() > 2)
+            std::rotate(w.observationPlaces.begin() + 1, w.observationPlaces.begin() + 2,
+                        w.observationPlaces.end());
+        const std::string f = w.leadHeads[1];
+        for (int k = 1; k < d; ++k)
+            w.leadHeads[static_cast<std::size_t>(k)] = w.leadHeads[static_cast<std::size_t>(k + 1)];
+        w.leadHeads[static_cast<std::size_t>(d)] = f;
+        const char startMark = w.calls[w.calls.size() - 2];
+        if (startMark != 'B' && startMark != 'S' && startMark != 'P') continue;
+        if (static_cast<int>(f.size()) != stage_) continue;
+        // Under column headings the calls name the observation bell's positions and the
+        // lead numbers of its courses: a rotation must start at a course end, where the
+        // observation bell is home (not at a part end that moves it).
+        if (columnHeadings_ && !byLeadNumber_ && f.back() != static_cast<char>('0' + stage_))
+            continue;
+        if (columnHeadings_ && byLeadNumber_ && static_cast<int>(i) % leadsInCourse_ != 0) continue;
+
+        // Each bell becomes its place in the new start.
+        std::array<char, 10> place{};
+        for (int k = 0; k < stage_; ++k)
+            place[static_cast<std::size_t>(f[static_cast<std::size_t>(k)] - '0')] =
+                static_cast<char>('1' + k);
+        const auto transpose = [&](std::string& row) {
+            for (char& ch : row)
+                if (ch >= '1' && ch <= '8') ch = place[static_cast<std::size_t>(ch - '0')];
+        };
+        for (auto& lh : w.leadHeads)
+            if (!lh.empty()) transpose(lh);
+        const std::string partEnd = w.leadHeads[pairs];
+
+        std::vector<std::uint32_t>& from = snapshot_[static_cast<std::size_t>(b)];
+        std::vector<std::uint32_t>& to = snapshot_[static_cast<std::size_t>(c)];
+        to = staticRowState_;
+        bool failed = false;
+        int split = 0;
+        std::string row;
+        for (int j = 1; j <= rowsRung_; ++j) {
+            const int index = rowList_[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)];
+            const std::uint32_t bits = from[static_cast<std::size_t>(index)] & rowbits::kPresent;
+            row.assign(st_->rowText(index));
+            transpose(row);
+            const int moved = rowIndexOf(row);
+            rowList_[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)] = moved;
+            std::uint32_t& word = to[static_cast<std::size_t>(moved)];
+            word |= bits;
+            // The whole column is filled even when the rotation fails: the next rotation
+            // starts from it.
+            if (((word & rowbits::kNotAtBackstroke) && (word & rowbits::kRungAtBack)) ||
+                (word & rowbits::kExcludedRow))
+                failed = true;
+            if ((bits & rowbits::kLeadEndRowMark) && stage_ == 8 &&
+                tables_.tenorsTogetherFlag(moved) == '1')
+                ++split;
+        }
+        if (split > splitLimit_) failed = true;
+        snapshotColumn_ = c;
+        if (parts_ > 1 && !rotatedPartEndPasses(partEnd)) failed = true;
+        const std::size_t before = solutions.size();
+        if (!failed) evaluateTouch(split);
+        pump();
+        std::swap(b, c);
+        if (solutions.size() > before) {
+            // The listed rotation keeps its texts; the working slot goes on rotating.
+            if (before == 0) lockSplices_ = false;
+            if (stopRequested.load(std::memory_order_relaxed)) return;
+        }
+    }
+}
+
+// A rotation's part end is tested against whole texts: it must begin with one of the
+// starting texts and end with one of the ending texts.
+bool GeneratorRun::rotatedPartEndPasses(std::string_view row) const {
+    const GeneratorSettings& s = settings_;
+    if (static_cast<int>(row.size()) != stage_) return false;
+    if (s.partEndRule == PartEndRule::FixBells) {
+        for (int bell = 1; bell <= stage_; ++bell)
+            if (s.fixedBells[static_cast<std::size_t>(bell - 1)] &&
+                row[static_cast<std::size_t>(bell - 1)] != '0' + bell)
+                return false;
+        return true;
+    }
+    if (!s.partEndsStarting[0].empty()) {
+        bool any = false;
+        for (const auto& t : s.partEndsStarting)
+            if (!t.empty() && row.substr(0, t.size()) == t) any = true;
+        if (!any) return false;
+    }
+    if (!s.partEndsEnding[0].empty()) {
+        bool any = false;
+        for (const auto& t : s.partEndsEnding)
+            if (!t.empty() && t.size() <= row.size() && row.substr(row.size() - t.size()) == t)
+                any = true;
+        if (!any) return false;
+    }
+    return true;
+}
+
+} // namespace tollmarch

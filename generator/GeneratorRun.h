@@ -1,0 +1,301 @@
+// The generator's working state and its steps: preparation, the search, the evaluation of
+// touches that come round, rotations and the texts of the compositions found. Private to
+// generator/: the rest of the program uses Generator.
+#pragma once
+
+#include "core/Method.h"
+#include "core/PermutationTables.h"
+#include "core/Settings.h"
+#include "generator/Generator.h"
+#include "language/CompositionModel.h"
+#include "language/Parser.h"
+#include "ringing/Engine.h"
+#include "ringing/TouchRecord.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tollmarch {
+
+/// The bits of a row-state word.
+namespace rowbits {
+inline constexpr std::uint32_t kDepthMark = 0x00007FFF;      ///< call depth + 1 when rung
+inline constexpr std::uint32_t kLeadEndRowMark = 0x04000000; ///< 8 bells: a lead-end row
+inline constexpr std::uint32_t kRungAtHand = 0x08000000;     ///< rung as an odd row
+inline constexpr std::uint32_t kRungAtBack = 0x10000000;     ///< rung as an even row
+inline constexpr std::uint32_t kExcludedRow = 0x20000000;
+inline constexpr std::uint32_t kNotAtBackstroke = 0x40000000; ///< crossed tenors
+inline constexpr std::uint32_t kPresent = kLeadEndRowMark | kRungAtHand | kRungAtBack;
+inline constexpr std::uint32_t kStatic = kExcludedRow | kNotAtBackstroke;
+} // namespace rowbits
+
+/// The call and method stacks hold this many entries (lead ends, or half leads, or sixes).
+inline constexpr int kMaxNodes = 2520;
+/// Methods offered for one lead.
+inline constexpr int kMethodsPerLead = 12;
+/// Keys of the lead-end choice table: observation-bell places 1..8, or lead numbers (half
+/// leads) up to 44.
+inline constexpr int kChoiceKeys = 44;
+
+/// Lead-end types. The search chooses among the first three; a lead end inherited from a
+/// composition may be any call the language has.
+enum LeadEndType : int {
+    kNoChoice = 0,
+    kPlain = 1,
+    kBob = 2,
+    kSingle = 3,
+    kCallW = 4,
+    kCallX = 5,
+    kCallY = 6,
+    kCallZ = 7,
+    kExtreme = 8,
+};
+
+/// One lead end of the touch being built.
+struct CallNode {
+    int nextChoice = 1;          ///< next slot of `choice` to try; 4 or more: none left
+    std::array<int, 5> choice{}; ///< slots 1..3; slot 4 is always 0
+    int entryRow = 0;            ///< the row before the lead-end change
+    int entryCount = 0;          ///< rows rung when the lead end was chosen
+    int method = 0;              ///< copy record rung in the lead that ends here
+    int leadNumber = 0;          ///< 1..leadsInCourse
+    int obsPlace = 0;            ///< the observation bell's place in entryRow
+    int splitAdded = 0;          ///< tenors-apart flags this lead end added (8 bells)
+    bool counted = false;        ///< its bob or single counts towards the limits
+};
+
+/// One lead body (half lead, six) of the touch being built.
+struct MethodNode {
+    int choiceIndex = 1;
+    std::array<int, kMethodsPerLead + 1> methods{}; ///< slots 1..12; 0 ends the list
+    int entryRow = 0;
+    int entryCount = 0;
+    int half = 1; ///< -1: the first half (quick six) of a lead, +1 the second or a whole lead
+};
+
+/// A listed composition's place in the stored touches, and the working slot.
+struct StoredTouch {
+    std::string calls;
+    std::string splices;
+    std::vector<std::string> leadHeads;
+    std::vector<int> observationPlaces;
+};
+
+class GeneratorRun final : public GeneratorParseHooks, public GeneratorRingHooks {
+public:
+    GeneratorRun(const PermutationTables& tables, ErrorReporter& errors, EventPump& pump,
+                 const Clock& clock);
+
+    bool generate(const GeneratorSettings& settings);
+
+    GeneratorListener* listener = nullptr;
+    std::atomic<bool> stopRequested{false};
+    bool running = false;
+
+    GeneratorProgress progress() const;
+    GeneratorReport report;
+    std::vector<GeneratedComposition> solutions;
+    std::int64_t rowsTried = 0;
+    std::int64_t failures = 0;
+
+    std::string compositionText(int number, std::string_view date) const;
+    std::string saveAllText(std::string_view date) const;
+
+    // --- Hooks of the parser and the engine while an opening is inherited -----------------
+    void takeMethodCopy(int record) override;
+    void stageChosen(int stage) override;
+    void snapStart() override;
+    void stedmanSelected() override;
+    int targetRowIndex() const override { return inheritTarget_; }
+    int inheritedChanges() const override { return settings_.changesToInherit; }
+    void rowRung(int rowIndex) override;
+    void callChangesStarting(char callLetter) override;
+    void callPoint(const std::string& token, char point, bool stopped) override;
+    void stoppedInPlainSection(int nextElement) override;
+    bool callsByLeadNumber() const override;
+
+private:
+    // --- preparation (Generator.cpp) --------------------------------------------------------
+    bool prepare();
+    void resetState();
+    bool checkChange(const std::string& text, const char* which);
+    int findMethodRecord(const std::string& name, int stage) const;
+    int takeCopy(int builtInRecord);
+    bool inheritOpening();
+    bool replayInherited();
+    void buildDisplacements(const MethodRecord& method);
+    int positionKey(char letter, bool single) const;
+    bool buildMethodStack();
+    void buildUserRows();
+    void buildChoiceTable();
+    bool ringOpeningCalls();
+    void fail(std::string_view message);
+
+    // --- the search (Generator.cpp) ---------------------------------------------------------
+    void search();
+    void methodStep();
+    void callStep();
+    void ringLeadBody(const MethodRecord& method, MethodNode& node, int offset);
+    bool pushCallNode();
+    int leadEndGroup() const;
+    void appendPair(int type);
+    void withdrawTo(int count);
+    void checkRow(std::uint32_t leadEndMark);
+    void countFailure();
+    void clash(int depth);
+    bool partEndPasses(int rowIndex) const;
+    void recordLeadHead(bool always);
+    void comeRound();
+    void pump();
+    void endRun(bool searched);
+
+    // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------
+    struct Evaluation {
+        bool accepted = false;
+        bool allMethodsUsed = true;
+    };
+    Evaluation evaluateTouch(int splitLeads);
+    void tryRotations();
+    bool rotatedPartEndPasses(std::string_view row) const;
+    std::string leadHeadText(int k) const;
+    std::string criterionPanel() const;
+
+    // --- texts (CompositionText.cpp) --------------------------------------------------------
+    std::string titleLine() const;
+    std::string callingEveryLeadEnd(const GeneratedComposition& c) const;
+    std::string callingByPosition(const GeneratedComposition& c) const;
+    std::string callingByLeadNumber(const GeneratedComposition& c) const;
+    std::string layOutColumns(const GeneratedComposition& c, const std::string& columns, int width,
+                              const std::function<std::string(std::size_t)>& heading) const;
+    std::string segmentMethods(std::string_view letters) const;
+    std::string methodNameForLetter(char letter) const;
+    std::string definitionLineOf(const std::string& name) const;
+    std::string commonClassName() const;
+    /// Half-lead calls exist in the language only in a half-lead spliced composition, so a
+    /// touch with them is written as one, with its one method spliced at every half lead.
+    bool splicedText() const { return splicing_ || halfLeadMode_; }
+    bool checkAbbreviations(const std::vector<int>& records);
+    const MethodRecord& touchMethod() const;
+
+    const PermutationTables& tables_;
+    ErrorReporter& errors_;
+    EventPump& pump_;
+    const Clock& clock_;
+    GeneratorSettings settings_;
+    Settings coreSettings_;
+    double startTime_ = 0;
+
+    // Methods: the built-in records and the generator's copies counted down from 200.
+    MethodTable copies_;
+    int nextCopy_ = kLastMethodRecord;
+    int lowestCopy_ = kLastMethodRecord + 1;
+    int currentMethod_ = 0;
+    int leadLength_ = 0;           ///< the longest lead of the methods in use
+    std::vector<int> splicedList_; ///< copy records in schedule order (at most 100)
+    /// The methods offered at each lead 1..2520, kept apart from the stack entries because
+    /// a repeated part narrows an entry to the method of its first part.
+    std::vector<std::array<int, kMethodsPerLead + 1>> schedule_;
+
+    // Run values.
+    int stage_ = 6;
+    int rows_ = 720; ///< n!
+    const StageTables* st_ = nullptr;
+    int leadsInCourse_ = 1;
+    int genMin_ = 1, genMax_ = 720;
+    int parts_ = 1, partLength_ = 0;
+    int splitLimit_ = 9999;
+    int shownStartOffset_ = 0; ///< the start written into the composition text
+    int firstBodyOffset_ = 0;  ///< where the first searched lead body starts
+    int resumeElement_ = -1;   ///< an inherited opening stopped inside a lead ...
+    int resumeMethod_ = 0;     ///< ... of this method
+    int genRow_ = 0, genFinishRow_ = 0, startRow_ = 0;
+    bool startDiffers_ = false, finishDiffers_ = false;
+    bool halfLeadMode_ = false;
+    bool stedmanRun_ = false;
+    bool splicing_ = false;
+    bool columnHeadings_ = false;
+    bool byLeadNumber_ = false;
+    bool rotationsPossible_ = true;
+    bool beginsWithCall_ = false;
+    bool openingRung_ = false;
+    bool inheriting_ = false;
+    bool keepInheritedText_ = false;
+    bool definitionLine_ = false;
+    int solutionsWanted_ = kMaxSolutions;
+    int bobsLimit_ = -1, singlesLimit_ = -1; ///< -1: no limit
+    std::array<SingleWindow, 2> singleWindows_{};
+    bool singleTargeting_ = false;
+    bool optimised_ = false;
+    int clashThreshold_ = 46;
+
+    // Row state.
+    std::vector<std::uint32_t> rowState_;
+    std::vector<std::uint32_t> staticRowState_;
+    std::vector<int> rungRows_; ///< 1-based
+    int rowsRung_ = 0;
+
+    // Stacks and the calling.
+    std::vector<CallNode> callNodes_;     ///< 0..kMaxNodes
+    std::vector<MethodNode> methodNodes_; ///< 0..kMaxNodes
+    int callDepth_ = 0, methodDepth_ = 0;
+    int baseCallDepth_ = 0, baseMethodDepth_ = 0; ///< entries of an opening, never re-chosen
+    std::string callString_;
+    std::vector<int> leadHeadRows_; ///< row index after the k-th lead end (-1 none)
+    std::array<std::array<int, kChoiceKeys + 1>, 4> choiceTable_{}; ///< [slot][key]
+    std::array<std::array<int, kMaxStage + 1>, 2> callShift_{};     ///< [bob, single][place]
+
+    // Counters and flags of the search.
+    int bobsUsed_ = 0, singlesUsed_ = 0, splitLeads_ = 0;
+    int longestReached_ = 0, longestShown_ = 0;
+    std::vector<int> clashCount_;
+    bool leadIsTrue_ = true;
+    bool backtrackCall_ = false, backtrackMethod_ = false;
+    bool repeatMode_ = false;
+    int nodesPerPart_ = 0;
+    bool atLeadEnd_ = false;
+    bool atLeadHead_ = false; ///< the row being tested is the last row of a lead end
+    bool lockSplices_ = false;
+    bool exhausted_ = false;
+    bool replaying_ = false; ///< an opening is being rung
+    bool openingCameRound_ = false;
+
+    // User rows.
+    std::array<std::optional<std::pair<int, int>>, kRowsEndingTexts> userEndRanges_{};
+    std::array<std::vector<int>, kRowsBeginningTexts> userBeginRows_{};
+    std::array<bool, kRowsBeginningTexts> userBeginGiven_{};
+
+    // Evaluation.
+    std::array<std::vector<std::uint32_t>, 2> snapshot_;
+    std::array<std::vector<int>, 2> rowList_;
+    int snapshotColumn_ = 0;
+    int touchCalls_ = 0;
+    int bestCRUs_ = 0, bestUserRows_ = 0, bestCombined_ = 0;
+    int fewestSplitLeads_ = 9999, bestBalance_ = 9999, longestAccepted_ = 0;
+    std::string criterionShown_;
+    StoredTouch work_;
+
+    // An inherited opening.
+    CompositionModel model_;
+    TouchRecord touch_;
+    int inheritTarget_ = -1;
+    struct InheritEvent {
+        enum Kind { Row, CallStart, CallPoint } kind;
+        int row = 0;
+        char letter = 'P';
+        std::string token;
+        int method = 0;
+        bool stopped = false;
+    };
+    std::vector<InheritEvent> inheritLog_;
+    int inheritStopElement_ = -1;
+    std::string inheritedText_;
+    /// Copy records of methods the inherited composition defines itself (not built in).
+    std::vector<int> definedCopies_;
+};
+
+} // namespace tollmarch

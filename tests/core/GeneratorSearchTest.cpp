@@ -1,0 +1,577 @@
+// The generator's preparation and search: fixed searches with exact counts (a change in
+// the search shows up as a change of signature), the checks made before a search, and the
+// rules the search keeps (call limits, single windows, crossed tenors, lengths, parts, the
+// order of the lead-end types, the end-of-run report).
+#include "core/PermutationTables.h"
+#include "generator/Generator.h"
+#include "generator/GeneratorSettings.h"
+#include "generator/SpliceSchedule.h"
+#include "ringing/GoCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace tollmarch {
+namespace {
+
+const PermutationTables& tables() {
+    static const PermutationTables t = PermutationTables::computed();
+    return t;
+}
+
+class FixedClock final : public Clock {
+public:
+    double secondsSinceMidnight() const override { return 0; }
+    std::string shortDate() const override { return "01/02/2024"; }
+};
+
+GeneratorSettings settingsFrom(const std::string& text) {
+    GeneratorSettings s;
+    const std::string error = readGeneratorSettings(text, s);
+    EXPECT_EQ(error, "") << text;
+    return s;
+}
+
+// One run of the generator with everything it needs.
+struct Search {
+    explicit Search(const std::string& settingsText) : settings(settingsFrom(settingsText)) {}
+    Search& go() {
+        generator.setListener(listener);
+        generator.generate(settings);
+        return *this;
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> m;
+        for (const auto& shown : sink.shown) m.push_back(shown.message);
+        return m;
+    }
+    const std::vector<GeneratedComposition>& found() const { return generator.compositions(); }
+    // The composition rung by the ringing engine from its text.
+    const TouchRecord& ring(int number, RingSession& session) const {
+        Settings options;
+        session.go(generator.compositionText(number, "01/02/2024"), options);
+        return session.touch();
+    }
+
+    GeneratorSettings settings;
+    RecordingErrorSink sink;
+    ErrorReporter errors{sink};
+    NullEventPump pump;
+    FixedClock clock;
+    Generator generator{tables(), errors, pump, clock};
+    GeneratorListener* listener = nullptr;
+};
+
+struct Signature {
+    int compositions;
+    std::int64_t failures;
+    std::int64_t rowsTried;
+    const char* heading;
+    bool operator==(const Signature& o) const {
+        return compositions == o.compositions && failures == o.failures &&
+               rowsTried == o.rowsTried && std::string(heading) == o.heading;
+    }
+};
+void PrintTo(const Signature& s, std::ostream* os) {
+    *os << "{" << s.compositions << ", " << s.failures << ", " << s.rowsTried << ", \"" << s.heading
+        << "\"}";
+}
+
+// Fixed searches and what they find, like a chess engine's node counts: any change to the
+// order or the extent of the search changes a number here.
+TEST(GeneratorSearch, Signatures) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        Signature expected;
+    };
+    const Case cases[] = {
+        {"Plain Bob Minor, bobs at Home, the whole search",
+         "stage = minor\nmethod = plain\nbob-positions = H\n",
+         {4, 2, 183, "Search Complete"}},
+        {"Plain Bob Minor, bobs at five positions",
+         "stage = minor\nmethod = plain\nbob-positions = B I F W H\nsolutions = 50\n",
+         {50, 131, 2062, "Search Complete"}},
+        {"Cambridge Minor from a snap start",
+         "stage = minor\nmethod = cambridge\nstart = snap\nbob-positions = all\n"
+         "single-positions = all\nmin-length = 200\nsolutions = 60\n",
+         {60, 1015, 14819, "Search Complete"}},
+        {"Double Court Minor by lead number fills the solution area",
+         "stage = minor\nmethod = double court\ncalling = lead-number\nbob-leads = 1 3 5\n"
+         "single-leads = 2\nmax-length = 360\nrotations = no\n",
+         {1000, 42844, 797158, "Search Area Full"}},
+        {"Plain Bob Minor stopped by its failure count",
+         "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+         "lead-end-types = 2\nbias = Single, Plain\nstop = failures\nfailures = 500\n",
+         {371, 500, 7402, "Search Complete"}},
+        {"Grandsire Triples, two-change calls",
+         "stage = triples\nmethod = grandsire\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 300\nmax-length = 700\nsolutions = 100\n",
+         {100, 17261, 199017, "Search Complete"}},
+        {"Plain Bob Triples, bobs at Wrong and Home, the whole search",
+         "stage = triples\nmethod = plain\nbob-positions = H W\nmax-length = 1000\n",
+         {909, 864, 40662, "Search Complete"}},
+        {"Erin Triples begins with a call",
+         "stage = triples\nmethod = erin\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 200\nmax-length = 700\nsolutions = 30\n",
+         {30, 3908, 31486, "Search Complete"}},
+        {"Cambridge Major",
+         "stage = major\nmethod = cambridge\nbob-positions = W M H B\nsingle-positions = H W\n"
+         "min-length = 1200\nmax-length = 2000\nsolutions = 30\n",
+         {30, 788, 50847, "Search Complete"}},
+        {"Cambridge Major with the random bias",
+         "stage = major\nmethod = cambridge\nbob-positions = W M H\nsingle-positions = W H\n"
+         "bias = Random\nmin-length = 1000\nmax-length = 1400\nsolutions = 10\n",
+         {10, 301, 26590, "Search Complete"}},
+        {"Three-part Cambridge Major",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nparts = 3\ntotal-length = 1344\n"
+         "fixed-bells = 1 7 8\nsolutions = 20\n",
+         {20, 2114, 115442, "Search Complete"}},
+        {"Spliced Cambridge, Yorkshire and London Major",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = H\n"
+         "splicing = yes\nspliced-methods = cambridge, yorkshire, london\nmin-length = 600\n"
+         "max-length = 1400\nsolutions = 40\n",
+         {40, 105489, 2882212, "Search Complete"}},
+        {"Optimised search for a quarter peal of Cambridge Major",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+         "optimised = yes\noptimiser-position = 1\nmin-length = 5000\nmax-length = 5100\n"
+         "solutions = 10\n",
+         {10, 25322, 855403, "Search Complete"}},
+        {"Superlative Major with user rows, crossed tenors and split tenors",
+         "stage = major\nmethod = superlative\nbob-positions = all\nsingle-positions = all\n"
+         "rows-ending = 5678 count\nrows-ending = 65 exclude\nrows-beginning = 1x3 count\n"
+         "no-crossed-tenors = yes\nsplit-leads-limit = 4\ncriterion = increasing-user-rows\n"
+         "min-length = 600\nmax-length = 1400\nsolutions = 10\n",
+         {10, 2122, 52387, "Search Complete"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Search run(c.settings);
+        run.go();
+        EXPECT_TRUE(run.sink.shown.empty());
+        EXPECT_EQ((Signature{static_cast<int>(run.found().size()), run.generator.failures(),
+                             run.generator.rowsTried(), run.generator.report().heading.c_str()}),
+                  c.expected);
+    }
+}
+
+TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearched) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"starting-change = 12335678\n",
+         "Illegal or Duplicate Character '3'\r\nIn Starting Change"},
+        {"finishing-change = 1234567x\n",
+         "Illegal or Duplicate Character 'x'\r\nIn Finishing Change"},
+        // Both changes are checked, the starting change first.
+        {"starting-change = 1123\nfinishing-change = 99\n",
+         "Illegal or Duplicate Character '1'\r\nIn Starting Change"},
+        // A change too short for the stage is named by the first bell it leaves out.
+        {"starting-change = 1234\n", "Illegal or Duplicate Character '5'\r\nIn Starting Change"},
+        // On six bells a 7 among the first six places is no bell of the stage.
+        {"finishing-change = 1234576\n",
+         "Illegal or Duplicate Character '7'\r\nIn Finishing Change"},
+        {"method = plain\nstart = place-notation\nplace-notation-start = 20\n",
+         "Too many Place Notations removed"},
+        {"method = little\ncalling = half-lead-number\n",
+         "Little Bob does not support half lead calls"},
+        // A method without a class is named without a doubled blank.
+        {"stage = triples\nmethod = grandsire\ncalling = half-lead-number\n",
+         "Grandsire does not support half lead calls"},
+        {"method = plain\nopening-calls = pppppp\nmin-length = 100\n",
+         "Falseness in opening Calls"},
+        {"method = plain\nopening-calls = ppppp\n",
+         "The opening comes round before the search begins"},
+        {"source = inherit\ncomposition = Royal\ncomposition = plain\n",
+         "Compositions can only be generated for 6, 7 or 8 bell methods"},
+        {"source = inherit\ncomposition = Major\ncomposition = cambridge frog\n",
+         "frog has not been recognised"},
+        {"source = inherit\ncomposition = Major\ncomposition = CYC\nchanges-to-inherit = 64\n",
+         "Splicing Set in Tollmarch, but no Splices for Composition Generator"},
+        {"source = inherit\ncomposition = Major\ncomposition = cambridge\n"
+         "calling = half-lead-number\nchanges-to-inherit = 64\n",
+         "Half lead calls cannot follow an inherited opening"},
+        // Two spliced methods with one abbreviation cannot be told apart in the calling.
+        {"stage = major\nmethod = plain\nsplicing = yes\nspliced-methods = plain, pudsey\n",
+         "Pudsey cannot be spliced: Plain has the same abbreviation P"},
+    };
+    for (const auto& [settings, message] : cases) {
+        SCOPED_TRACE(settings);
+        Search run(settings);
+        struct Ends final : GeneratorListener {
+            int ended = 0;
+            bool searched = true;
+            void runEnded(const GeneratorReport& r) override { ++ended, searched = r.searched; }
+        } ends;
+        run.listener = &ends;
+        run.go();
+        EXPECT_EQ(run.messages(), std::vector<std::string>{message});
+        EXPECT_EQ(ends.ended, 1);
+        EXPECT_FALSE(ends.searched);
+        EXPECT_TRUE(run.found().empty());
+        EXPECT_FALSE(run.generator.running());
+        EXPECT_FALSE(run.errors.abortParse);
+    }
+}
+
+TEST(GeneratorPreparation, StartingChangeUsesTheFirstBellsOfTheStage) {
+    // "12345678" on six bells is rounds: no Startrow is written.
+    Search run("method = plain\nbob-positions = H\nsolutions = 1\n");
+    run.go();
+    ASSERT_EQ(run.found().size(), 1u);
+    EXPECT_EQ(run.generator.compositionText(1, "d").find("Startrow"), std::string::npos);
+}
+
+// --- Rules the search keeps -------------------------------------------------------------------
+
+TEST(GeneratorSearch, BobsLimitOfNoneCallsNoBob) {
+    Search run("stage = major\nmethod = yorkshire\nbob-positions = all\nsingle-positions = all\n"
+               "bobs-limit = 0\nmax-length = 2000\nsolutions = 20\n");
+    run.go();
+    ASSERT_FALSE(run.found().empty());
+    int singles = 0;
+    for (const auto& c : run.found()) {
+        for (std::size_t i = 0; i < c.calls.size(); i += 2) {
+            EXPECT_NE(c.calls[i], 'b') << c.calls;
+            EXPECT_NE(c.calls[i], 'B') << c.calls;
+            singles += c.calls[i] == 's' || c.calls[i] == 'S';
+        }
+    }
+    EXPECT_GT(singles, 0);
+}
+
+TEST(GeneratorSearch, SinglesLimitIsKeptInEveryComposition) {
+    Search run("stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+               "singles-limit = 2\nsolutions = 200\nrotations = no\n");
+    run.go();
+    ASSERT_EQ(run.found().size(), 200u);
+    for (const auto& c : run.found()) {
+        int singles = 0;
+        for (std::size_t i = 0; i < c.calls.size(); i += 2)
+            singles += c.calls[i] == 's' || c.calls[i] == 'S';
+        EXPECT_LE(singles, 2) << c.calls;
+    }
+}
+
+TEST(GeneratorSearch, SinglesFallOnlyInsideTheirWindows) {
+    const char* common =
+        "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+        "min-length = 240\nsolutions = 60\n";
+    Search run(std::string(common) + "single-windows = 100-200\n");
+    run.go();
+    // A window of 0-0 takes the other window.
+    Search same(std::string(common) + "single-windows = 0-0 100-200\n");
+    same.go();
+    ASSERT_EQ(run.found().size(), 60u);
+    bool anySingle = false;
+    for (std::size_t n = 1; n <= run.found().size(); ++n) {
+        EXPECT_EQ(run.found()[n - 1].calls, same.found()[n - 1].calls);
+        RingSession session(tables(), run.sink, run.clock, run.pump);
+        for (const Note& note : run.ring(static_cast<int>(n), session).callNotes.all()) {
+            if (note.text.rfind("Single", 0) != 0) continue;
+            anySingle = true;
+            // The first row of the lead end is the row after the note's row.
+            EXPECT_GE(note.row + 1, 100);
+            EXPECT_LE(note.row + 1, 200);
+        }
+    }
+    EXPECT_TRUE(anySingle);
+}
+
+TEST(GeneratorSearch, CrossedTenorsComeOnlyAtHandstroke) {
+    Search run("stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = W H\n"
+               "no-crossed-tenors = yes\nmin-length = 1000\nmax-length = 1600\nsolutions = 15\n");
+    run.go();
+    ASSERT_EQ(run.found().size(), 15u);
+    for (int n = 1; n <= 15; ++n) {
+        RingSession session(tables(), run.sink, run.clock, run.pump);
+        const TouchRecord& touch = run.ring(n, session);
+        for (int r = 1; r <= touch.rowCount; ++r) {
+            if (touch.row(r).substr(6) == "87") {
+                EXPECT_EQ(r % 2, 1) << "composition " << n << " row " << r;
+            }
+        }
+    }
+}
+
+TEST(GeneratorSearch, TheMinimumAndMaximumLengths) {
+    // Plain Bob Minor with no call allowed has one touch, the plain course of 60 changes.
+    struct Case {
+        const char* lengths;
+        int compositions;
+        std::int64_t failures;
+    };
+    const Case cases[] = {
+        {"min-length = 1\nmax-length = 720\n", 1, 0},
+        {"min-length = 60\nmax-length = 60\n", 1, 0},
+        // Coming round short of the minimum abandons the touch without a failure ...
+        {"min-length = 61\nmax-length = 720\n", 0, 0},
+        // ... running past the maximum counts one, at the first row beyond it.
+        {"min-length = 1\nmax-length = 59\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lengths);
+        Search run(std::string("stage = minor\nmethod = plain\n") + c.lengths);
+        run.go();
+        EXPECT_EQ(static_cast<int>(run.found().size()), c.compositions);
+        EXPECT_EQ(run.generator.failures(), c.failures);
+        EXPECT_EQ(run.generator.report().heading, "Search Complete");
+        EXPECT_EQ(run.generator.rowsTried(), 60);
+    }
+}
+
+TEST(GeneratorSearch, ARefusedRowNeverBringsTheTouchRound) {
+    // Rows ending 56 are excluded, rounds among them: nothing can come round.
+    Search run("stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+               "rows-ending = 56 exclude\nmax-length = 240\n");
+    run.go();
+    EXPECT_TRUE(run.found().empty());
+    EXPECT_TRUE(run.generator.report().exhausted);
+}
+
+TEST(GeneratorSearch, TwoPartTouchRepeatsItsFirstPart) {
+    Search run("stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = W H\n"
+               "parts = 2\ntotal-length = 1280\nfixed-bells = 1 8\nsolutions = 10\n");
+    run.go();
+    ASSERT_EQ(run.found().size(), 10u);
+    for (int n = 1; n <= 10; ++n) {
+        const GeneratedComposition& c = run.found()[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(c.length, 1280);
+        RingSession session(tables(), run.sink, run.clock, run.pump);
+        const TouchRecord& touch = run.ring(n, session);
+        ASSERT_EQ(touch.rowCount, 1280);
+        const std::string partEnd(touch.row(640));
+        EXPECT_EQ(partEnd.front(), '1');
+        EXPECT_EQ(partEnd.back(), '8');
+        // Each row of the second part is the row 640 rows earlier, transposed by the part end.
+        for (int r = 1; r <= 640; ++r) {
+            std::string expected;
+            for (const char bell : touch.row(r))
+                expected += partEnd[static_cast<std::size_t>(bell - '1')];
+            ASSERT_EQ(touch.row(640 + r), expected) << "composition " << n << " row " << r;
+        }
+    }
+}
+
+// Every order of the lead-end types finds the same touches when the search runs to its end;
+// no type is tried twice at one lead end (a position without a bob offers plain once).
+TEST(GeneratorSearch, EveryBiasFindsTheSameTouchesOnce) {
+    std::vector<std::string> first;
+    for (int bias = 1; bias <= 7; ++bias) {
+        SCOPED_TRACE(bias);
+        Search run("stage = minor\nmethod = plain\nbob-positions = H W\nsingle-positions = H B\n"
+                   "rotations = no\nmax-length = 240\nbias = " +
+                   std::to_string(bias) + "\n");
+        run.go();
+        // The whole search: the same tree whatever the order, so the same counts.
+        EXPECT_EQ(run.generator.report().heading, "Search Complete");
+        EXPECT_TRUE(run.generator.report().exhausted);
+        EXPECT_EQ(run.generator.rowsTried(), 127460);
+        std::vector<std::string> calls;
+        for (const auto& c : run.found()) calls.push_back(c.calls);
+        std::sort(calls.begin(), calls.end());
+        EXPECT_EQ(std::adjacent_find(calls.begin(), calls.end()), calls.end());
+        if (bias == 1)
+            first = calls;
+        else
+            EXPECT_EQ(calls, first);
+    }
+    EXPECT_EQ(first.size(), 380u);
+}
+
+TEST(GeneratorSearch, TwoTypesWhereOnlyOneIsTickedOfferThePlainLead) {
+    // Bias "Bob, Single" drops the plain lead, but a position with only a bob ticked must
+    // still ring on: it offers the plain lead alone.
+    Search run("stage = minor\nmethod = plain\nbob-positions = H\nlead-end-types = 2\n"
+               "bias = Bob, Single\n");
+    run.go();
+    ASSERT_EQ(run.found().size(), 1u);
+    EXPECT_EQ(run.found()[0].length, 60);
+    EXPECT_EQ(run.found()[0].callCount, 0);
+}
+
+TEST(GeneratorSearch, ReportHeadings) {
+    struct Stopper final : GeneratorListener {
+        Generator* generator = nullptr;
+        void compositionListed(int n, const GeneratedComposition&, std::string_view) override {
+            if (n == 3) generator->requestStop();
+        }
+    };
+    {
+        Search run("stage = minor\nmethod = plain\nbob-positions = all\nsolutions = 1000\n");
+        Stopper stopper;
+        stopper.generator = &run.generator;
+        run.listener = &stopper;
+        run.go();
+        EXPECT_EQ(run.generator.report().heading, "Search Interrupted");
+        EXPECT_EQ(run.generator.report().found, "3 Compositions Found.");
+    }
+    {
+        Search run("stage = minor\nmethod = plain\nbob-positions = all\nsolutions = 1\n");
+        run.go();
+        EXPECT_EQ(run.generator.report().heading, "Search Complete");
+        EXPECT_EQ(run.generator.report().found, "1 Composition Found.");
+        EXPECT_EQ(run.generator.report().text(),
+                  "Search Complete\r\n1 Composition Found.\r\n000h 00m 00.00s Time Elapsed");
+    }
+    {
+        // 1000 wanted and 1000 found: the area is full.
+        Search run("stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n");
+        run.go();
+        EXPECT_EQ(run.generator.report().heading, "Search Area Full");
+        EXPECT_EQ(run.generator.report().found, "1000 Compositions Found.");
+    }
+    EXPECT_EQ(elapsedText(127.25), "000h 02m 07.25s Time Elapsed");
+    EXPECT_EQ(elapsedText(3 * 3600 + 5), "003h 00m 05.00s Time Elapsed");
+}
+
+TEST(GeneratorSearch, ListenerSeesTheRunAndProgress) {
+    struct Watch final : GeneratorListener {
+        int started = 0, ended = 0, listed = 0;
+        std::vector<int> longest;
+        std::string lastPanel;
+        Generator* generator = nullptr;
+        const GeneratorSettings* settings = nullptr;
+        void runStarted() override { ++started; }
+        void longestReached(int n) override { longest.push_back(n); }
+        void compositionListed(int n, const GeneratedComposition&,
+                               std::string_view panel) override {
+            EXPECT_EQ(n, ++listed);
+            lastPanel = std::string(panel);
+            // Generate pressed again while the run lasts does nothing.
+            EXPECT_TRUE(generator->running());
+            EXPECT_FALSE(generator->generate(*settings));
+        }
+        void runEnded(const GeneratorReport& r) override {
+            ++ended;
+            EXPECT_TRUE(r.searched);
+        }
+    } watch;
+    Search run("stage = major\nmethod = cambridge\nbob-positions = W M H\nmin-length = 1000\n"
+               "max-length = 1400\nsolutions = 10\ncriterion = increasing-crus\n");
+    run.listener = &watch;
+    watch.generator = &run.generator;
+    watch.settings = &run.settings;
+    run.go();
+    EXPECT_EQ(watch.started, 1);
+    EXPECT_EQ(watch.ended, 1);
+    EXPECT_EQ(watch.listed, 10);
+    EXPECT_TRUE(std::is_sorted(watch.longest.begin(), watch.longest.end()));
+    EXPECT_LE(watch.longest.back(), 1400);
+    int best = 0;
+    for (const auto& c : run.found()) best = std::max(best, c.crus);
+    EXPECT_EQ(watch.lastPanel, "CRUs " + std::to_string(best));
+    const GeneratorProgress p = run.generator.progress();
+    EXPECT_FALSE(p.running);
+    EXPECT_EQ(p.solutions, 10);
+    EXPECT_EQ(p.failures, run.generator.failures());
+    EXPECT_EQ(maxChangesPanel(1280), "Max Changes 1280");
+    EXPECT_EQ(failuresPanel(12), "Failures 12");
+    EXPECT_EQ(progressBar(640, 1280), std::string(54, 'l'));
+}
+
+TEST(GeneratorSearch, IncreasingCriteriaCompareWithTheBestSoFar) {
+    // Increasing CRUs: each listed touch has at least the CRUs of every touch before it.
+    Search increasing("stage = major\nmethod = cambridge\nbob-positions = all\nmin-length = 1000\n"
+                      "max-length = 1400\nsolutions = 15\ncriterion = increasing-crus\n");
+    increasing.go();
+    int best = 0;
+    for (const auto& c : increasing.found()) {
+        EXPECT_GE(c.crus, best);
+        best = std::max(best, c.crus);
+    }
+    // With a spread of 5 a touch may fall up to 5 below the best.
+    Search spread("stage = major\nmethod = cambridge\nbob-positions = all\nmin-length = 1000\n"
+                  "max-length = 1400\nsolutions = 15\ncriterion = increasing-crus\nspread = 5\n");
+    spread.go();
+    best = 0;
+    bool fellBelow = false;
+    for (const auto& c : spread.found()) {
+        EXPECT_GE(c.crus + 5, best);
+        fellBelow = fellBelow || c.crus < best;
+        best = std::max(best, c.crus);
+    }
+    EXPECT_TRUE(fellBelow);
+    // Minimise split tenors: never more lead ends with the tenors apart than the best before.
+    Search split("stage = major\nmethod = cambridge\nbob-positions = all\nmin-length = 1000\n"
+                 "max-length = 1400\nsolutions = 15\ncriterion = minimise-split-tenors\n");
+    split.go();
+    int fewest = 9999;
+    for (const auto& c : split.found()) {
+        EXPECT_LE(c.splitLeads, fewest);
+        fewest = std::min(fewest, c.splitLeads);
+    }
+}
+
+TEST(GeneratorSearch, RequiredMusicAndLengthFilters) {
+    Search queens("stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+                  "require = queens\nsolutions = 30\n");
+    queens.go();
+    ASSERT_EQ(queens.found().size(), 30u);
+    for (const auto& c : queens.found()) EXPECT_NE(c.music.find('Q'), std::string::npos);
+
+    // Stedman comes round inside a six as often as at its end: without a snap finish only
+    // whole sixes are listed; with "odd" only odd lengths.
+    Search whole("stage = triples\nmethod = stedman\nbob-positions = all\nsingle-positions = all\n"
+                 "snap-finish = no\nmax-length = 300\nsolutions = 5\n");
+    whole.go();
+    ASSERT_EQ(whole.found().size(), 5u);
+    for (const auto& c : whole.found()) EXPECT_EQ(c.length % 6, 0);
+    Search odd("stage = triples\nmethod = stedman\nbob-positions = all\nsingle-positions = all\n"
+               "lengths = odd\nmax-length = 300\nsolutions = 5\n");
+    odd.go();
+    ASSERT_EQ(odd.found().size(), 5u);
+    for (const auto& c : odd.found()) EXPECT_EQ(c.length % 2, 1);
+}
+
+TEST(GeneratorSearch, RotationsAreNotTriedForStedmanOrErin) {
+    const char* methods[] = {"erin", "stedman"};
+    for (const char* method : methods) {
+        SCOPED_TRACE(method);
+        const std::string common = std::string("stage = triples\nmethod = ") + method +
+                                   "\nbob-positions = all\nsingle-positions = all\n"
+                                   "max-length = 400\nsolutions = 50\n";
+        Search with(common + "rotations = yes\n");
+        with.go();
+        Search without(common + "rotations = no\n");
+        without.go();
+        EXPECT_EQ(with.generator.rowsTried(), without.generator.rowsTried());
+        EXPECT_EQ(with.found().size(), without.found().size());
+    }
+}
+
+TEST(SpliceSchedule, MethodsRotateThroughTheirBlocks) {
+    using Lists = std::vector<std::vector<int>>;
+    const auto schedule = [](std::array<std::vector<int>, 6> blocks, int methodEvery,
+                             int blockEvery) {
+        auto s = spliceSchedule(blocks, methodEvery, blockEvery, 6);
+        return Lists(s.begin() + 1, s.end());
+    };
+    const int A = 1, B = 2, C = 3;
+    EXPECT_EQ(schedule({{{A, B, C}}}, 1, 1),
+              (Lists{{A, B, C}, {B, C, A}, {C, A, B}, {A, B, C}, {B, C, A}, {C, A, B}}));
+    EXPECT_EQ(schedule({{{A, B, C}}}, 2, 1),
+              (Lists{{A, B, C}, {A, B, C}, {B, C, A}, {B, C, A}, {C, A, B}, {C, A, B}}));
+    EXPECT_EQ(schedule({{{A, B}, {C}}}, 1, 1), (Lists{{A, B}, {B, A}, {C}, {A, B}, {B, A}, {C}}));
+    // A repeated entry is offered once.
+    EXPECT_EQ(schedule({{{A, A, B}}}, 1, 1),
+              (Lists{{A, B}, {A, B}, {B, A}, {A, B}, {A, B}, {B, A}}));
+    // Blocks after the first empty one are not in play.
+    EXPECT_EQ(schedule({{{A}, {}, {C}}}, 1, 1), (Lists(6, std::vector<int>{A})));
+}
+
+TEST(GeneratorSearch, LockedSplicesTryOnlyTheFirstMethodUntilATouchIsFound) {
+    const std::string common = "stage = major\nmethod = cambridge\nbob-positions = all\n"
+                               "splicing = yes\nspliced-methods = cambridge, yorkshire\n"
+                               "min-length = 800\nmax-length = 1200\nsolutions = 1\n";
+    Search locked(common + "lock-splices = yes\n");
+    locked.go();
+    ASSERT_EQ(locked.found().size(), 1u);
+    // The schedule alternates C and Y; locked, every lead keeps the schedule's first choice.
+    const std::string& splices = locked.found()[0].splices;
+    for (std::size_t i = 0; i < splices.size(); ++i)
+        EXPECT_EQ(splices[i], i % 2 == 0 ? 'C' : 'Y') << i;
+}
+
+} // namespace
+} // namespace tollmarch

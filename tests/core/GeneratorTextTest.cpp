@@ -1,0 +1,365 @@
+// The texts of the compositions the generator finds. The test that matters most: every
+// composition listed, written as composition text, read by the parser and rung by the
+// engine, is true, comes round at exactly its stated length, and has the combination
+// roll-ups, music and user rows the listing claims.
+#include "core/Files.h"
+#include "core/PermutationTables.h"
+#include "core/Text.h"
+#include "generator/Generator.h"
+#include "generator/GeneratorSettings.h"
+#include "ringing/GoCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tollmarch {
+namespace {
+
+const PermutationTables& tables() {
+    static const PermutationTables t = PermutationTables::computed();
+    return t;
+}
+
+class FixedClock final : public Clock {
+public:
+    double secondsSinceMidnight() const override { return 0; }
+    std::string shortDate() const override { return "01/02/2024"; }
+};
+
+constexpr const char* kDate = "01/02/2024";
+
+struct Search {
+    explicit Search(const std::string& text) {
+        const std::string error = readGeneratorSettings(text, settings);
+        EXPECT_EQ(error, "") << text;
+        generator.generate(settings);
+    }
+    GeneratorSettings settings;
+    RecordingErrorSink sink;
+    ErrorReporter errors{sink};
+    NullEventPump pump;
+    FixedClock clock;
+    Generator generator{tables(), errors, pump, clock};
+};
+
+int rowsEndingWith(const TouchRecord& touch, std::string_view ending) {
+    int n = 0;
+    for (int r = 1; r <= touch.rowCount; ++r)
+        if (touch.row(r).substr(touch.row(r).size() - ending.size()) == ending) ++n;
+    return n;
+}
+
+bool hasRow(const TouchRecord& touch, std::string_view row) {
+    for (int r = 1; r <= touch.rowCount; ++r)
+        if (touch.row(r) == row) return true;
+    return false;
+}
+
+TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
+    struct Case {
+        const char* name;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {"positions, Plain Bob Minor",
+         "stage = minor\nmethod = plain\nbob-positions = B I F W H\nsolutions = 60\n"},
+        {"every lead end, bobs and singles",
+         "stage = minor\nmethod = plain\noutput = all-part-ends\nbob-positions = all\n"
+         "single-positions = all\nmin-length = 200\nsolutions = 60\n"},
+        {"lead numbers",
+         "stage = minor\nmethod = plain\ncalling = lead-number\nbob-leads = 1 2 3 4 5\n"
+         "single-leads = 3 5\nmin-length = 200\nsolutions = 60\n"},
+        {"snap start", "stage = minor\nmethod = cambridge\nstart = snap\nbob-positions = all\n"
+                       "single-positions = all\nmin-length = 200\nsolutions = 40\n"},
+        {"start from place notation",
+         "stage = major\nmethod = yorkshire\nstart = place-notation\nplace-notation-start = 5\n"
+         "bob-positions = all\nsingle-positions = H W\nmin-length = 500\nmax-length = 1300\n"
+         "solutions = 10\n"},
+        {"Grandsire Triples: calls of two changes, a hunting observation bell",
+         "stage = triples\nmethod = grandsire\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 300\nmax-length = 700\nsolutions = 60\n"},
+        {"Plain Bob Triples",
+         "stage = triples\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 300\nmax-length = 800\nsolutions = 30\n"},
+        {"Erin Triples",
+         "stage = triples\nmethod = erin\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 200\nmax-length = 700\nsolutions = 30\n"},
+        {"Stedman Triples",
+         "stage = triples\nmethod = stedman\nbob-positions = all\n"
+         "single-positions = all\nmin-length = 100\nmax-length = 400\nsolutions = 20\n"},
+        {"Cambridge Major",
+         "stage = major\nmethod = cambridge\nbob-positions = W M H B\n"
+         "single-positions = H W\nmin-length = 1200\nmax-length = 2000\nsolutions = 20\n"},
+        {"a three-part touch", "stage = major\nmethod = cambridge\nbob-positions = all\nparts = 3\n"
+                               "total-length = 1344\nfixed-bells = 1 7 8\nsolutions = 15\n"},
+        {"a two-part touch with a moving tenor",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\nparts = "
+         "2\n"
+         "total-length = 1280\nfixed-bells = 1\nsolutions = 10\n"},
+        {"spliced", "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = H\n"
+                    "splicing = yes\nspliced-methods = cambridge, yorkshire, london\n"
+                    "min-length = 600\nmax-length = 1400\nsolutions = 25\n"},
+        {"spliced, every lead end, full names",
+         "stage = major\nmethod = cambridge\nbob-positions = all\noutput = all-part-ends\n"
+         "full-splice-names = yes\nsplicing = yes\nspliced-methods = cambridge, superlative\n"
+         "min-length = 600\nmax-length = 1400\nsolutions = 15\n"},
+        {"half-lead calling, written as half-lead spliced",
+         "stage = major\nmethod = cambridge\ncalling = half-lead-number\n"
+         "bob-leads = 1 2 3 4 5 6 7 8 9 10 11 12 13 14\nmin-length = 300\nmax-length = 800\n"
+         "solutions = 10\n"},
+        {"half-lead calling asked for with a snap start and every lead end",
+         "stage = major\nmethod = double norwich\ncalling = half-lead-number\nstart = snap\n"
+         "output = all-part-ends\nbob-leads = all\nsingle-leads = 2 7\nmax-length = 900\n"
+         "solutions = 10\n"},
+        {"spliced, coming round inside a lead",
+         "stage = minor\nmethod = hexham\nbob-positions = W\nsingle-positions = I F\n"
+         "splicing = yes\nspliced-methods = berwick, oxford\nchange-method-every = 2\n"
+         "max-length = 432\nsolutions = 10\n"},
+        {"spliced Double Norwich and Cambridge: positions named through a 14 bob",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+         "splicing = yes\nspliced-methods = double norwich, cambridge\nmin-length = 400\n"
+         "max-length = 1200\nlock-splices = yes\nsolutions = 10\n"},
+        {"spliced with a snap start asked for",
+         "stage = major\nmethod = cambridge\nstart = snap\nbob-positions = all\n"
+         "splicing = yes\nspliced-methods = cambridge, yorkshire\nlock-splices = yes\n"
+         "min-length = 400\nmax-length = 1400\nsolutions = 5\n"},
+        {"Stedman from the 2nd row of a quick six",
+         "stage = triples\nmethod = stedman\nstedman-start = 2\nbob-positions = all\n"
+         "single-positions = all\nmax-length = 400\nsolutions = 15\n"},
+        {"Erin with opening calls",
+         "stage = triples\nmethod = erin\nopening-calls = sbs\nbob-positions = V M H\n"
+         "single-positions = V H\nmax-length = 1000\nsolutions = 10\n"},
+        {"opening calls",
+         "stage = major\nmethod = bristol\nbob-positions = all\nopening-calls = pbb\n"
+         "min-length = 500\nmax-length = 1400\nsolutions = 15\n"},
+        {"user rows, crossed tenors and split tenors",
+         "stage = major\nmethod = superlative\nbob-positions = all\nsingle-positions = all\n"
+         "rows-ending = 5678 count\nrows-ending = 65 exclude\nrows-beginning = 1x3 count\n"
+         "no-crossed-tenors = yes\nsplit-leads-limit = 4\ncriterion = increasing-user-rows\n"
+         "min-length = 600\nmax-length = 1400\nsolutions = 15\n"},
+        {"a finishing change other than rounds",
+         "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+         "finishing-change = 132546\nsolutions = 20\n"},
+        {"an inherited opening of 100 changes",
+         "source = inherit\ncomposition = Major\ncomposition = cambridge\ncomposition = W B H\n"
+         "composition = -   -\nchanges-to-inherit = 100\nbob-positions = all\nmin-length = 1000\n"
+         "max-length = 1400\nsolutions = 15\n"},
+        {"an inherited opening rung to its first part-end row",
+         "source = inherit\ncomposition = Major\ncomposition = cambridge\ncomposition = W B H\n"
+         "composition = -   -  14523678\nbob-positions = all\nsingle-positions = H\n"
+         "min-length = 1000\nmax-length = 1600\nsolutions = 10\n"},
+        {"an inherited method of the composition's own",
+         "source = inherit\ncomposition = Major\ncomposition = kryptic=x38x14x1258x36x14x58x16x78\n"
+         "composition = W B H\ncomposition = -   -\nchanges-to-inherit = 70\nbob-positions = all\n"
+         "min-length = 1000\nmax-length = 1600\nsolutions = 10\n"},
+        {"an inherited Erin kept whole starts with its call",
+         "source = inherit\ncomposition = Triples\ncomposition = erin\ncalling = lead-number\n"
+         "bob-leads = all\nsingle-leads = 1 2 3\nmax-length = 400\nsolutions = 10\n"},
+        {"an inherited composition kept whole",
+         "source = inherit\ncomposition = Minor\ncomposition = plain\nbob-positions = all\n"
+         "single-positions = all\nmin-length = 200\nsolutions = 15\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Search run(c.settings);
+        ASSERT_TRUE(run.sink.shown.empty()) << run.sink.shown.front().message;
+        const auto& found = run.generator.compositions();
+        ASSERT_FALSE(found.empty());
+        for (std::size_t n = 1; n <= found.size(); ++n) {
+            const GeneratedComposition& g = found[n - 1];
+            const std::string text = run.generator.compositionText(static_cast<int>(n), kDate);
+            SCOPED_TRACE(g.listingLine + "\n" + text);
+            RecordingErrorSink sink;
+            RingSession session(tables(), sink, run.clock, run.pump);
+            Settings options;
+            const RingSession::Result result = session.go(text, options);
+            ASSERT_TRUE(result.rung) << (sink.shown.empty() ? "" : sink.shown.front().message);
+            const TouchRecord& touch = session.touch();
+            EXPECT_TRUE(touch.touchTrue);
+            EXPECT_TRUE(touch.cameRound);
+            ASSERT_EQ(touch.rowCount, g.length);
+            EXPECT_EQ(touch.cruCount, g.crus);
+            const int stage = touch.stage;
+            const std::string queens = stage == 6 ? "135246" : stage == 7 ? "1357246" : "13572468";
+            EXPECT_EQ(hasRow(touch, queens), g.music.find('Q') != std::string::npos);
+            std::string backRounds = rounds(stage);
+            std::reverse(backRounds.begin(), backRounds.end());
+            EXPECT_EQ(hasRow(touch, backRounds), g.music.find('B') != std::string::npos);
+            if (run.settings.rowsEnding[0].count) {
+                int user = rowsEndingWith(touch, run.settings.rowsEnding[0].text);
+                for (int r = 1; r <= touch.rowCount; ++r)
+                    if (touch.row(r)[0] == '1' && touch.row(r)[2] == '3') ++user;
+                EXPECT_EQ(user, g.userRows);
+                EXPECT_EQ(rowsEndingWith(touch, "65"), 0);
+            }
+        }
+    }
+}
+
+TEST(GeneratorText, EveryLeadEndLayout) {
+    // Each call on its own line: the call, the lead head after it, the leads since the line
+    // before; a blank ends the line.
+    Search run("stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+               "output = all-part-ends\nmin-length = 96\nmax-length = 96\nrotations = no\n");
+    ASSERT_FALSE(run.generator.compositions().empty());
+    EXPECT_EQ(run.generator.compositions()[0].calls, "P-P-P-SIP-BIP-SH");
+    EXPECT_EQ(run.generator.compositionText(1, kDate),
+              "Plain Minor\r\n"
+              "  123456\r\n"
+              "s 146235 4 \r\n"
+              "- 163524 2 \r\n"
+              "s 123456 2 \r\n"
+              "\r\n"
+              "; 96 Changes 22cru \r\n"
+              "; Back Rounds\r\n"
+              "; Composition Generated by Tollmarch Version 4.2.1 on 01/02/2024\r\n");
+}
+
+TEST(GeneratorText, EveryLeadEndLayoutBreaksRunsLongerThanACourse) {
+    // The reader counts leads from the row of the line before only up to a course, so a
+    // longer run of plain leads before a call is broken by "p" lines; the course is the
+    // touch's own (three leads here), and the text says so.
+    Search run("stage = minor\nmethod = plain\noutput = all-part-ends\nleads-per-course = 3\n"
+               "bob-positions = W H\nsingle-positions = W\nsolutions = 2\nrotations = no\n");
+    ASSERT_EQ(run.generator.compositions().size(), 2u);
+    EXPECT_EQ(run.generator.compositionText(2, kDate),
+              "Plain Minor\r\n"
+              "  123456\r\n"
+              "p 164523 3 \r\n"
+              "- 142356 2 \r\n"
+              "p 163542 3 \r\n"
+              "- 134256 2 \r\n"
+              "p 162534 3 \r\n"
+              "- 123456 2 \r\n"
+              "\r\n"
+              "lpc=3\r\n"
+              "; 180 Changes 40cru \r\n"
+              "; Back Rounds\r\n"
+              "; Composition Generated by Tollmarch Version 4.2.1 on 01/02/2024\r\n");
+}
+
+TEST(GeneratorText, ColumnHeadingsCountRepeatedBobs) {
+    // Two bobs at In in a row stand in one column as a 2; the part end closes the line.
+    Search run("stage = major\nmethod = cambridge\nbob-positions = all\nparts = 3\n"
+               "total-length = 1344\nfixed-bells = 1 7 8\nsolutions = 1\n");
+    ASSERT_EQ(run.generator.compositions().size(), 1u);
+    EXPECT_EQ(run.generator.compositionText(1, kDate),
+              "Cambridge Major\r\n"
+              "F I H \r\n"
+              "  2 \r\n"
+              "-   - 12635478\r\n"
+              "\r\n"
+              "; 1344 Changes 3 Parts 15cru \r\n"
+              "; 21 Leads with Split Tenors\r\n"
+              "; Composition Generated by Tollmarch Version 4.2.1 on 01/02/2024\r\n");
+}
+
+TEST(GeneratorText, ATouchWithoutCallsAndItsListing) {
+    Search run("stage = minor\nmethod = plain\nbob-positions = H\nsolutions = 1\n");
+    ASSERT_EQ(run.generator.compositions().size(), 1u);
+    const GeneratedComposition& c = run.generator.compositions()[0];
+    EXPECT_EQ(c.listingLine, "1) 60ch 0cls 16cruB");
+    EXPECT_EQ(c.analysisText, "; 60 Changes 16cru \r\n; Back Rounds\r\n");
+    EXPECT_EQ(run.generator.compositionText(1, kDate),
+              "Plain Minor\r\n"
+              "\r\n"
+              "; 60 Changes 16cru \r\n"
+              "; Back Rounds\r\n"
+              "; Composition Generated by Tollmarch Version 4.2.1 on 01/02/2024\r\n");
+}
+
+TEST(GeneratorText, AnalysisAndListingOfAMeasuredTouch) {
+    Search run("stage = major\nmethod = superlative\nbob-positions = all\nsingle-positions = all\n"
+               "rows-ending = 5678 count\nrows-ending = 65 exclude\nrows-beginning = 1x3 count\n"
+               "split-leads-limit = 4\ncriterion = increasing-user-rows\nopening-calls = p\n"
+               "min-length = 600\nmax-length = 1400\nsolutions = 3\n");
+    ASSERT_EQ(run.generator.compositions().size(), 3u);
+    const GeneratedComposition& c = run.generator.compositions()[2];
+    EXPECT_EQ(c.listingLine, "3) 1314ch 10cls 19cru 36usr QB 4sp");
+    EXPECT_EQ(c.analysisText, "; 1314 Changes 19cru \r\n"
+                              "; Queens Back Rounds\r\n"
+                              ";   9x ????5678\r\n"
+                              ";   0x ??????65\r\n"
+                              ";  27x 1x3?????\r\n"
+                              "\r\n"
+                              "; 36 Total User Rows\r\n"
+                              "; 4 Leads with Split Tenors\r\n"
+                              "; in generated section.\r\n");
+}
+
+TEST(GeneratorText, SplicedListingCountsBalanceAndChangesOfMethod) {
+    Search run("stage = major\nmethod = cambridge\nbob-positions = all\nsplicing = yes\n"
+               "spliced-methods = cambridge, yorkshire\nlock-splices = yes\nmin-length = 400\n"
+               "max-length = 1400\nsolutions = 1\n");
+    ASSERT_EQ(run.generator.compositions().size(), 1u);
+    const GeneratedComposition& c = run.generator.compositions()[0];
+    int changes = 0;
+    for (std::size_t i = 1; i < c.splices.size(); ++i) changes += c.splices[i] != c.splices[i - 1];
+    EXPECT_EQ(c.methodChanges, changes);
+    const auto count = [&c](char m) {
+        return 32 * static_cast<int>(std::count(c.splices.begin(), c.splices.end(), m));
+    };
+    EXPECT_EQ(c.balance, std::abs(count('C') - count('Y')));
+    EXPECT_NE(
+        c.listingLine.find(std::to_string(c.balance) + "bal " + std::to_string(changes) + "com"),
+        std::string::npos)
+        << c.listingLine;
+    EXPECT_NE(c.analysisText.find("; " + std::to_string(changes) + " Changes of Method\r\n"),
+              std::string::npos);
+    EXPECT_EQ(run.generator.compositionText(1, kDate).rfind("Spliced Surprise Major\r\n", 0), 0u);
+}
+
+TEST(GeneratorText, SaveAllWritesEveryCompositionBetweenBars) {
+    Search run("stage = minor\nmethod = plain\nbob-positions = B I F W H\nsolutions = 3\n");
+    ASSERT_EQ(run.generator.compositions().size(), 3u);
+    std::string expected =
+        "Compositions Generated by Tollmarch Version 4.2.1 on 01/02/2024\r\n\r\n";
+    for (int n = 1; n <= 3; ++n)
+        expected += "====================Composition " + std::to_string(n) +
+                    "====================\r\n" + run.generator.compositionText(n, kDate) + "\r\n";
+    expected += "====================End of Compositions====================\r\n\r\n";
+    EXPECT_EQ(run.generator.saveAllText(kDate), expected);
+
+    const auto path = std::filesystem::temp_directory_path() / "tollmarch-generator-save-all.txt";
+    std::string error;
+    ASSERT_TRUE(run.generator.saveAll(path, kDate, error)) << error;
+    const auto bytes = readWholeFile(path, error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, utf8ToWindows1252(expected));
+    // A folder that does not exist is reported, not thrown.
+    EXPECT_FALSE(run.generator.saveAll("/nonexistent-folder/x/all.txt", kDate, error));
+    EXPECT_NE(error.find("nonexistent-folder"), std::string::npos);
+}
+
+TEST(GeneratorText, SettingsLinesTheTouchNeeds) {
+    {
+        Search run("stage = minor\nmethod = plain\nbob-positions = all\nleads-per-course = 4\n"
+                   "starting-change = 213456\nsolutions = 1\n");
+        ASSERT_EQ(run.generator.compositions().size(), 1u);
+        const std::string text = run.generator.compositionText(1, kDate);
+        EXPECT_NE(text.find("\r\nlpc=4\r\n"), std::string::npos);
+        EXPECT_NE(text.find("\r\nStartrow=213456\r\n"), std::string::npos);
+    }
+    {
+        Search run("stage = triples\nmethod = stedman\nstedman-start = 4\nbob-positions = all\n"
+                   "single-positions = all\nsolutions = 1\n");
+        ASSERT_EQ(run.generator.compositions().size(), 1u);
+        EXPECT_NE(run.generator.compositionText(1, kDate).find("\r\nStart 1st row of slow six\r\n"),
+                  std::string::npos);
+    }
+    {
+        // A two-part touch whose tenor is not fixed observes the part ends.
+        Search run(
+            "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+            "parts = 2\ntotal-length = 1280\nfixed-bells = 1\nsolutions = 1\n");
+        ASSERT_EQ(run.generator.compositions().size(), 1u);
+        const std::string text = run.generator.compositionText(1, kDate);
+        EXPECT_NE(text.find("\r\nobs=part\r\n"), std::string::npos);
+        EXPECT_NE(text.find("; 1280 Changes 2 Parts "), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace tollmarch
