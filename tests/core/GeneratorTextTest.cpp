@@ -130,6 +130,14 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
         {"Erin with opening calls",
          "stage = triples\nmethod = erin\nopening-calls = sbs\nbob-positions = V M H\n"
          "single-positions = V H\nmax-length = 1000\nsolutions = 10\n"},
+        {"a touch whose only row is the final rounds, with plain leads after its last call",
+         "stage = minor\nmethod = westminster\nstart = snap\nbob-positions = I V M H\n"
+         "single-positions = I V\nsingle-windows = 75-743\nmax-length = 626\nsolutions = 15\n"},
+        {"spliced with opening calls and a hunting observation bell",
+         "stage = triples\nmethod = stedman\nopening-calls = pss\nbob-positions = M W H\n"
+         "single-positions = W\nrows-ending = 567 count\nrows-beginning = 1x3 count\n"
+         "no-crossed-tenors = yes\nsplicing = yes\nspliced-methods = erin, oxfordbob\n"
+         "min-length = 228\nmax-length = 456\nsolutions = 15\n"},
         {"opening calls",
          "stage = major\nmethod = bristol\nbob-positions = all\nopening-calls = pbb\n"
          "min-length = 500\nmax-length = 1400\nsolutions = 15\n"},
@@ -191,7 +199,11 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
                 for (int r = 1; r <= touch.rowCount; ++r)
                     if (touch.row(r)[0] == '1' && touch.row(r)[2] == '3') ++user;
                 EXPECT_EQ(user, g.userRows);
-                EXPECT_EQ(rowsEndingWith(touch, "65"), 0);
+            }
+            for (const UserRowText& u : run.settings.rowsEnding) {
+                if (u.exclude) {
+                    EXPECT_EQ(rowsEndingWith(touch, u.text), 0) << u.text;
+                }
             }
         }
     }
