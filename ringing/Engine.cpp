@@ -94,10 +94,6 @@ std::string placeOrdinal(int place) {
 
 } // namespace
 
-std::string callingPositionDescription(bool single, int d) {
-    return std::string(callingPositionName(single, d));
-}
-
 Engine::Engine(CompositionModel& model, const PermutationTables& tables, ErrorReporter& errors,
                EventPump& pump, GeneratorRingHooks* hooks)
     : model_(model), tables_(tables), errors_(errors), pump_(pump), hooks_(hooks) {}

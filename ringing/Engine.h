@@ -142,8 +142,4 @@ private:
     std::vector<int> previousOccurrence_;
 };
 
-/// The description of a call at a calling position: d counts positions from Home (0) and
-/// from the front (Before is 3, In 4 ...). Empty past the table's end.
-std::string callingPositionDescription(bool single, int d);
-
 } // namespace tollmarch

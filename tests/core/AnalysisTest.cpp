@@ -1,4 +1,5 @@
 #include "analysis/Analysis.h"
+#include "TestTables.h"
 #include "core/PermutationTables.h"
 #include "output/OutputText.h"
 #include "ringing/Engine.h"
@@ -7,11 +8,6 @@
 
 namespace tollmarch {
 namespace {
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 // A fixture that rings a built-in method with a hand-made calling list.
 class AnalysisTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The blue-line layout as drawing items: columns and rows, cells, boxes, notes, lines, the
 // notes-only listing, the view, and the page targets.
 #include "output/BlueLineLayout.h"
+#include "TestTables.h"
 #include "core/PermutationTables.h"
 #include "ringing/GoCommand.h"
 
@@ -13,11 +14,6 @@
 
 namespace tollmarch {
 namespace {
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 using Kind = BlueLineText::Kind;
 

@@ -1,5 +1,6 @@
 // The ringing engine on models built by hand (the parser's own tests ring from text).
 #include "ringing/Engine.h"
+#include "TestTables.h"
 #include "core/Method.h"
 #include "core/PermutationTables.h"
 
@@ -9,11 +10,6 @@
 
 namespace tollmarch {
 namespace {
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Finding rows of a rung touch: by number, by lead, by the bells a row begins or ends with,
 // and by the text of its notes; Find Next; and the not-found labels.
 #include "output/Find.h"
+#include "TestTables.h"
 #include "core/PermutationTables.h"
 #include "ringing/GoCommand.h"
 
@@ -8,11 +9,6 @@
 
 namespace tollmarch {
 namespace {
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 class FindTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // the search shows up as a change of signature), the checks made before a search, and the
 // rules the search keeps (call limits, single windows, crossed tenors, lengths, parts, the
 // order of the lead-end types, the end-of-run report).
+#include "TestTables.h"
 #include "core/PermutationTables.h"
 #include "generator/Generator.h"
 #include "generator/GeneratorSettings.h"
@@ -15,11 +16,6 @@
 
 namespace tollmarch {
 namespace {
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 class FixedClock final : public Clock {
 public:

@@ -2,6 +2,7 @@
 // composition listed, written as composition text, read by the parser and rung by the
 // engine, is true, comes round at exactly its stated length, and has the combination
 // roll-ups, music and user rows the listing claims.
+#include "TestTables.h"
 #include "core/Files.h"
 #include "core/PermutationTables.h"
 #include "core/Text.h"
@@ -15,11 +16,6 @@
 
 namespace tollmarch {
 namespace {
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 class FixedClock final : public Clock {
 public:

@@ -1,15 +1,11 @@
 #include "ringing/GoCommand.h"
+#include "TestTables.h"
 #include "core/PermutationTables.h"
 
 #include <gtest/gtest.h>
 
 namespace tollmarch {
 namespace {
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 class FixedClock final : public Clock {
 public:

@@ -3,6 +3,7 @@
 // (first line "***", then name, code and notation split at the first and last blank) and
 // ring their methods as a composition's method definition would define them, through the
 // core's own compiler and lead ringer.
+#include "TestTables.h"
 #include "core/Method.h"
 #include "core/PermutationTables.h"
 #include "core/PlaceNotation.h"
@@ -35,11 +36,6 @@ const std::filesystem::path kSourceFolder =
 const std::filesystem::path& libraryFolder() {
     static const std::filesystem::path folder = kSourceFolder / "library";
     return folder;
-}
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
 }
 
 struct LibraryFile {

@@ -1,4 +1,5 @@
 #include "core/Method.h"
+#include "TestTables.h"
 #include "core/LookupTables.h"
 #include "core/PermutationTables.h"
 
@@ -6,11 +7,6 @@
 
 namespace tollmarch {
 namespace {
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 // Rings a plain course from rounds; fails when rounds comes early or not at all.
 void expectPlainCourse(const MethodRecord& method, std::string_view firstLeadHead = {}) {

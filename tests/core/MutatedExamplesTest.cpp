@@ -2,6 +2,7 @@
 // or replaced, lines repeated): every one parses and rings to an end, with at most one
 // message and a touch within its limits. Run under the sanitizers this is the guard against
 // a composition that crashes or hangs the program.
+#include "TestTables.h"
 #include "core/PermutationTables.h"
 #include "ringing/GoCommand.h"
 
@@ -16,11 +17,6 @@ namespace tollmarch {
 namespace {
 
 namespace fs = std::filesystem;
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 std::vector<std::string> exampleTexts() {
     std::vector<std::string> texts;

@@ -1,4 +1,5 @@
 #include "core/PermutationTables.h"
+#include "TestTables.h"
 #include "core/Files.h"
 #include "core/PlaceNotation.h"
 #include "core/Startup.h"
@@ -12,11 +13,6 @@ namespace tollmarch {
 namespace {
 
 namespace fs = std::filesystem;
-
-const PermutationTables& tables() {
-    static const PermutationTables t = PermutationTables::computed();
-    return t;
-}
 
 TEST(RowIndex, KnownIndexes) {
     EXPECT_EQ(rowIndexOf("12345"), 119);
