@@ -8,18 +8,25 @@
 #include "generator/GeneratorSettings.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 using namespace tollmarch;
 
 namespace {
 
 constexpr const char* kGenerateUsage =
-    "Usage: tollmarch-cli generate FILE [--save OUT] [--texts]\n"
-    "  FILE     generator settings, key = value lines (see docs/generator-settings.md)\n"
-    "  --save   write every composition found to OUT (the Save All file)\n"
-    "  --texts  print every composition's text after the run\n"
+    "Usage: tollmarch-cli generate SETTINGS [--limit-seconds N] [-o FILE] [--texts]\n"
+    "  SETTINGS          generator settings, name = value lines (see "
+    "docs/generator-settings.md)\n"
+    "  --limit-seconds   stop the search after N seconds, keeping what was found\n"
+    "  -o, --save        write every composition found to FILE (the Save All file)\n"
+    "  --texts           print every composition's text after the run\n"
     "  Ctrl-C stops the search; what was found so far is kept.\n";
 
 std::atomic<bool> interrupted{false};
@@ -65,10 +72,20 @@ public:
 int commandGenerate(const std::vector<std::string>& args) {
     std::string file, savePath;
     bool texts = false;
+    double limitSeconds = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--save" && i + 1 < args.size())
+        if ((args[i] == "--save" || args[i] == "-o") && i + 1 < args.size())
             savePath = args[++i];
-        else if (args[i] == "--texts")
+        else if (args[i] == "--limit-seconds" && i + 1 < args.size()) {
+            const std::string& text = args[++i];
+            char* end = nullptr;
+            limitSeconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(limitSeconds > 0) || limitSeconds > 1e7) {
+                std::cerr << "--limit-seconds takes a number of seconds above 0, not \"" << text
+                          << "\"\n";
+                return 2;
+            }
+        } else if (args[i] == "--texts")
             texts = true;
         else if (file.empty() && !args[i].empty() && args[i][0] != '-')
             file = args[i];
@@ -115,7 +132,29 @@ int commandGenerate(const std::vector<std::string>& args) {
     generator.setListener(&listing);
     interrupted.store(false);
     const auto previous = std::signal(SIGINT, onInterrupt);
-    generator.generate(settings);
+    {
+        // The time limit is a watchman thread that asks the search to stop, as the window's
+        // Stop button does; it is woken early when the search ends by itself.
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
+        std::thread watchman;
+        if (limitSeconds > 0) {
+            watchman = std::thread([&] {
+                std::unique_lock lock(mutex);
+                if (!ended.wait_for(lock, std::chrono::duration<double>(limitSeconds),
+                                    [&] { return finished; }))
+                    generator.requestStop();
+            });
+        }
+        generator.generate(settings);
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        ended.notify_one();
+        if (watchman.joinable()) watchman.join();
+    }
     std::signal(SIGINT, previous);
 
     const GeneratorReport& report = generator.report();

@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "language/Parser.h"
 #include "output/OutputText.h"
+#include "output/RowsText.h"
 #include "ringing/GoCommand.h"
 
 #include <cstdio>
@@ -36,9 +37,10 @@ constexpr const char* kUsage =
     "                          prints just the rows, one per line from the start row\n"
     "  parse FILE              parse a composition and print its stage, method, calling list,\n"
     "                          splice list and part ends\n"
-    "  generate FILE [--save OUT] [--texts]\n"
-    "                          run the composition generator with the settings in FILE\n"
-    "                          (docs/generator-settings.md); list what it finds\n"
+    "  generate SETTINGS [--limit-seconds N] [-o FILE] [--texts]\n"
+    "                          run the composition generator with the settings in the file\n"
+    "                          SETTINGS (docs/generator-settings.md) and list what it finds;\n"
+    "                          -o writes them all to FILE (the Save All file)\n"
     "  tables [DIR]            prepare (when missing or damaged) and load the permutation\n"
     "                          table files in DIR (default: beside the program) and list them\n"
     "  course METHOD STAGE     print the plain course of a built-in method lead by lead,\n"
@@ -143,9 +145,9 @@ int commandRing(const std::vector<std::string>& args) {
     std::cerr << result.statusText << '\n';
     const TouchRecord& touch = session.touch();
     if (rowsOnly) {
-        std::string rows;
-        for (int r = 0; r <= touch.touchLength; ++r) (rows += touch.row(r)) += '\n';
-        std::cout << rows;
+        // The rows the desktop program's Export Rows As writes, with the line ends of the
+        // command line's other listings.
+        std::cout << rowsText(touch, "\n");
         return 0;
     }
     const std::string output = outputText(touch, session.model(), settings, text,

@@ -324,6 +324,44 @@ int singleWindowFromText(std::string_view text, bool isTo) {
 
 // --- The settings file ---------------------------------------------------------------------
 
+namespace {
+
+// A settings file may name a value by the record's own field name (minLength = 720) as well
+// as by its file key (min-length = 720). The field names that are not simply the key written
+// in camel case are listed with their key; the rest are turned into keys letter by letter.
+// The four musical-row ticks and the single-window tick, which the file otherwise sets
+// through "require" and "single-windows", have keys of their own for this.
+struct FieldKey {
+    std::string_view field;
+    std::string_view key;
+};
+constexpr FieldKey kFieldKeys[] = {
+    {"inheritedtext", "composition"},
+    {"splitleadlimit", "split-leads-limit"},
+    {"stopcondition", "stop"},
+    {"solutionswanted", "solutions"},
+    {"failurelimit", "failures"},
+    {"allowrotations", "rotations"},
+    {"criterionlimit", "limit"},
+    {"criterionspread", "spread"},
+    {"locksplicesuntillength", "lock-splices"},
+};
+
+std::string keyOfName(std::string_view name) {
+    const std::string lower = toLower(name);
+    if (lower.find('-') != std::string::npos) return lower;
+    for (const FieldKey& f : kFieldKeys)
+        if (lower == f.field) return std::string(f.key);
+    std::string key;
+    for (const char c : name) {
+        if (std::isupper(static_cast<unsigned char>(c)) && !key.empty()) key += '-';
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+} // namespace
+
 std::string readGeneratorSettings(std::string_view text, GeneratorSettings& s) {
     GeneratorSettings out = s;
     std::map<std::string, int> keyLine;
@@ -652,6 +690,16 @@ std::string readGeneratorSettings(std::string_view text, GeneratorSettings& s) {
                 else
                     return "\"" + w + "\" is not a musical row";
             }
+        } else if (key == "require-queens") {
+            return yesNo(out.requireQueens);
+        } else if (key == "require-tittums") {
+            return yesNo(out.requireTittums);
+        } else if (key == "require-whittingtons") {
+            return yesNo(out.requireWhittingtons);
+        } else if (key == "require-back-rounds") {
+            return yesNo(out.requireBackRounds);
+        } else if (key == "single-targeting") {
+            return yesNo(out.singleTargeting);
         } else if (key == "no-crossed-tenors") {
             return yesNo(out.noCrossedTenors);
         } else if (key == "optimised") {
@@ -701,7 +749,7 @@ std::string readGeneratorSettings(std::string_view text, GeneratorSettings& s) {
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos)
             return "line " + std::to_string(lineNumber) + ": expected key = value";
-        const std::string key = toLower(trim(line.substr(0, eq)));
+        const std::string key = keyOfName(trim(line.substr(0, eq)));
         if (key != "composition" && key != "rows-ending" && key != "rows-beginning") {
             if (keyLine.contains(key))
                 return "line " + std::to_string(lineNumber) + ": " + key + " is given twice";

@@ -36,6 +36,12 @@ public:
     bool inheritsOpening() const { return false; }
     /// The opening box; none yet.
     QPlainTextEdit* openingTextBox() const { return nullptr; }
+    /// Selects "Inherit Opening from Composition Editor", with what selecting it does.
+    void selectInheritOpening() {}
+    /// The stage the generator searches on (6, 7 or 8).
+    int generatorStage() const { return 8; }
+    /// Adds a method name (from the methods library) to the generator's method list.
+    void addMethodToList(const QString&) {}
 };
 
 PlaceholderWindow* makePrintPreviewWindow(QWidget* parent = nullptr);
