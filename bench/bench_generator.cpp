@@ -3,6 +3,7 @@
 // proves true or not. A found touch also costs its evaluation (the copy of the row-state
 // table, roll-ups and music) and its rotations, so searches that find little measure the
 // bare search and those that find many measure the whole of it.
+#include "bench/GeneratorSearches.h"
 #include "core/PermutationTables.h"
 #include "generator/Generator.h"
 #include "generator/GeneratorSettings.h"
@@ -81,7 +82,40 @@ void BM_Generate(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 
+// The pinned searches (their results are checked by the tests), with rows and leads tried
+// per second. A lead is counted for every lead the search starts; rows per lead differ by
+// method, so leads are rows divided by the lead length.
+void BM_PinnedSearch(benchmark::State& state) {
+    const auto& search = benchsearch::kPinnedSearches[state.range(0)];
+    GeneratorSettings settings;
+    if (!readGeneratorSettings(search.settings, settings).empty()) {
+        state.SkipWithError("bad settings");
+        return;
+    }
+    state.SetLabel(search.name);
+    RecordingErrorSink sink;
+    ErrorReporter errors(sink);
+    NullEventPump pump;
+    FixedClock clock;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        Generator generator(tables(), errors, pump, clock);
+        generator.generate(settings);
+        rows += generator.rowsTried();
+        if (generator.rowsTried() != search.rowsTried) state.SkipWithError("not the pinned search");
+    }
+    const int leadLength = settings.stage == 6 ? (settings.method == "plain" ? 12 : 24) : 32;
+    state.counters["rowsTriedPerSecond"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    state.counters["leadsTriedPerSecond"] =
+        benchmark::Counter(static_cast<double>(rows) / leadLength, benchmark::Counter::kIsRate);
+}
+
 } // namespace
+
+BENCHMARK(BM_PinnedSearch)
+    ->DenseRange(0, static_cast<int>(std::size(benchsearch::kPinnedSearches)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Generate)
     ->DenseRange(0, static_cast<int>(std::size(kSearches)) - 1)

@@ -2,6 +2,7 @@
 // compositions, and every composition it lists rings true, comes round and has the length
 // its listing states when its text goes through the parser and the engine, as a composer
 // copying it to the editor would ring it. Then the command line's own generate options.
+#include "bench/GeneratorSearches.h"
 #include "core/PermutationTables.h"
 #include "generator/Generator.h"
 #include "generator/GeneratorSettings.h"
@@ -133,6 +134,27 @@ TEST(GeneratorSettingsNames, FieldNamesReadAsTheirKeys) {
               "line 2: min-length is given twice");
     EXPECT_EQ(readGeneratorSettings("minimumLength = 100", s),
               "line 1: unknown setting \"minimum-length\"");
+}
+
+// The searches the benchmark times, each with what it finds pinned, so that a change that
+// makes the search faster is known to leave it the same search. They run here rather than
+// with the core tests because the longest tries a quarter of a billion rows.
+TEST(PinnedSearches, FindWhatTheyAlwaysFound) {
+    for (const auto& search : benchsearch::kPinnedSearches) {
+        GeneratorSettings settings;
+        ASSERT_EQ(readGeneratorSettings(search.settings, settings), "") << search.name;
+        RecordingErrorSink sink;
+        ErrorReporter errors(sink);
+        NullEventPump pump;
+        FixedClock clock;
+        Generator generator(tables(), errors, pump, clock);
+        generator.generate(settings);
+        EXPECT_EQ(static_cast<int>(generator.compositions().size()), search.compositions)
+            << search.name;
+        EXPECT_EQ(generator.report().failures, search.failures) << search.name;
+        EXPECT_EQ(generator.rowsTried(), search.rowsTried) << search.name;
+        EXPECT_EQ(generator.report().heading, search.heading) << search.name;
+    }
 }
 
 // --- The command line ---------------------------------------------------------------------
