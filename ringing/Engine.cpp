@@ -153,6 +153,7 @@ void Engine::setUp() {
     TouchRecord& t = *touch_;
     const int stage = m.stage;
     t.stage = stage;
+    stageTables_ = stage <= kMaxTableStage ? &tables_.forStage(stage) : nullptr;
 
     // Calling list: a part end at the very start waits for nothing but marks the wait.
     if (m.callList.at(1) == "CWA000") {
@@ -373,7 +374,7 @@ void Engine::ringChange(StoredChange change) {
 void Engine::applyChange(StoredChange change) {
     const int stage = model_.stage;
     if (stage <= kMaxTableStage) {
-        const StageTables& st = tables_.forStage(stage);
+        const StageTables& st = *stageTables_;
         // A code outside the stage's table rings like code 0, "no change defined".
         const int code = (change >= 0 && change <= st.codes) ? change : 0;
         s_.currentRowIndex_ = code == 0 ? 0 : st.transition(code, s_.currentRowIndex_);
@@ -694,7 +695,7 @@ void Engine::recordRow() {
     ++t.rowCount;
     if (stage <= kMaxTableStage) {
         checkTruthByIndex(s_.currentRowIndex_);
-        const std::string_view text = tables_.rowText(stage, s_.currentRowIndex_);
+        const std::string_view text = stageTables_->rowText(s_.currentRowIndex_);
         std::copy(text.begin(), text.end(), s_.currentRow_.begin() + 1);
         if (s_.currentRowIndex_ == s_.finishRowIndex_) {
             ++s_.roundBlocksSeen_;

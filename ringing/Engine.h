@@ -15,6 +15,7 @@
 namespace tollmarch {
 
 class PermutationTables;
+struct StageTables;
 
 /// What a generator needs from a touch rung for it. The default does nothing; the
 /// generator overrides what it uses.
@@ -92,6 +93,8 @@ private:
 
     CompositionModel& model_;
     const PermutationTables& tables_;
+    /// The tables of the stage being rung (5 to 8 bells), looked up once per touch.
+    const StageTables* stageTables_ = nullptr;
     ErrorReporter& errors_;
     EventPump& pump_;
     GeneratorRingHooks* hooks_;
