@@ -36,6 +36,11 @@ std::optional<int> number(std::string_view s) {
     return value;
 }
 
+/// The body of a page marker: "P" and the page's number.
+bool isPageMarker(std::string_view body) {
+    return body.size() > 1 && body.front() == 'P' && allDigits(body.substr(1));
+}
+
 /// A code of one or more letters C: that many line breaks.
 int lineBreaks(std::string_view body) {
     if (body.empty() || body.find_first_not_of('C') != std::string_view::npos) return 0;
@@ -64,12 +69,12 @@ public:
         pos_ = close + 1;
         if (!body.empty() && body.front() == 'L') {
             // A link: its text, then two characters, three digits and one character that
-            // belong to the link.
+            // belong to the link. A page cut short inside them loses what is left of them.
             Token t{Token::Link, body.substr(1)};
             if (pos_ + 6 <= s_.size()) {
                 if (const auto target = number(s_.substr(pos_ + 2, 3))) t.target = *target;
-                pos_ += 6;
             }
+            pos_ = std::min(pos_ + 6, s_.size());
             return t;
         }
         return Token{Token::Code, body};
@@ -327,13 +332,14 @@ std::optional<HelpPageText> findHelpPage(const HelpTexts& texts, int page) {
         HelpPageText found;
         found.file = file;
         found.contentStart = end + 1;
-        // The page ends at its "$E$" code, or with the file.
+        // The page ends at its "$E$" code; one that lost it ends at the next page's marker,
+        // or with the file.
         const std::string_view rest = s.substr(found.contentStart);
         Tokenizer tokens(rest);
         std::size_t length = rest.size();
         std::size_t before = 0;
         while (const auto t = tokens.next()) {
-            if (t->kind == Token::Code && t->text == "E") {
+            if (t->kind == Token::Code && (t->text == "E" || isPageMarker(t->text))) {
                 length = before;
                 break;
             }
@@ -343,6 +349,13 @@ std::optional<HelpPageText> findHelpPage(const HelpTexts& texts, int page) {
         return found;
     }
     return std::nullopt;
+}
+
+std::string missingHelpPageMarkup(int page) {
+    return "$F14$$B$Page not found$B$$C$$F10$$H00$This help page (number " + std::to_string(page) +
+           ") is not in the help files. The files may be damaged or come from another version "
+           "of Tollmarch; installing Tollmarch again puts them right.$CC$Press Back to return "
+           "to the page you came from, or go to the $LContents$->000$";
 }
 
 HelpLayout layoutHelpPage(std::string_view content, int boxWidth, const TextMeasurer& measurer,
@@ -359,16 +372,17 @@ std::optional<int> linkAt(const HelpLayout& layout, int x, int y) {
 std::vector<std::string> exampleCompositions(std::string_view content) {
     std::vector<std::string> out;
     Tokenizer tokens(content);
-    std::optional<std::size_t> open;
+    constexpr std::size_t kClosed = std::string_view::npos;
+    std::size_t open = kClosed; // where the example being read began
     std::size_t before = 0;
     while (const auto t = tokens.next()) {
         if (t->kind == Token::Code && t->text == "E") break;
         if (t->kind == Token::Code && t->text == "T") {
-            if (!open) {
+            if (open == kClosed) {
                 open = tokens.position();
             } else {
-                out.push_back(exampleText(content.substr(*open, before - *open)));
-                open.reset();
+                out.push_back(exampleText(content.substr(open, before - open)));
+                open = kClosed;
             }
         }
         before = tokens.position();
@@ -422,6 +436,49 @@ std::optional<int> HelpHistory::forward() {
     current_ = slots_[static_cast<std::size_t>(position_)];
     ++position_;
     return current_;
+}
+
+HelpViewer::HelpViewer(std::shared_ptr<const HelpTexts> texts) : texts_(std::move(texts)) {
+    load(0);
+}
+
+void HelpViewer::load(int previousPage) {
+    // A new page starts in the font the last one left; the same page again starts as before.
+    if (history_.current() != previousPage) startFont_ = endFont_;
+    const int page = history_.current();
+    const auto found = texts_ ? findHelpPage(*texts_, page) : std::nullopt;
+    found_ = found.has_value();
+    markup_ = found ? std::string(found->content) : missingHelpPageMarkup(page);
+}
+
+void HelpViewer::showPage(int page) {
+    const int previous = history_.current();
+    history_.visit(page);
+    load(previous);
+}
+
+bool HelpViewer::back() {
+    const int previous = history_.current();
+    if (!history_.back()) return false;
+    load(previous);
+    return true;
+}
+
+bool HelpViewer::forward() {
+    const int previous = history_.current();
+    if (!history_.forward()) return false;
+    load(previous);
+    return true;
+}
+
+HelpLayout HelpViewer::layout(int boxWidth, const TextMeasurer& measurer) {
+    HelpLayout out = layoutHelpPage(markup_, boxWidth, measurer, startFont_);
+    endFont_ = out.endFont;
+    return out;
+}
+
+std::optional<std::string> HelpViewer::example() const {
+    return exampleComposition(markup_);
 }
 
 } // namespace tollmarch

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,9 +47,14 @@ struct HelpPageText {
 };
 
 /// Finds page `page` by searching its file for the first "$P" followed by exactly that
-/// number and a "$". A page without "$E$" runs to the end of its file. nullopt when no
-/// marker names the page: the viewer then stays on the page it shows.
+/// number and a "$". A page that lost its "$E$" ends where the next page's marker begins
+/// (or with the file), so that it never shows the pages after it. nullopt when no marker
+/// names the page.
 std::optional<HelpPageText> findHelpPage(const HelpTexts& texts, int page);
+
+/// The page shown for a page number that no marker names (a link into a damaged or older
+/// help file): says so and leads back to the contents.
+std::string missingHelpPageMarkup(int page);
 
 /// The two typefaces of the help pages.
 enum class HelpFont : std::uint8_t {
@@ -56,9 +62,9 @@ enum class HelpFont : std::uint8_t {
     Example, ///< the fixed-pitch face of example compositions and notation
 };
 
-/// Font settings that codes change as a page is read. They carry from one rendering to the
-/// next unless the viewer starts each page from the default (the help files switch every
-/// style off again before a page ends, so both give the same pages).
+/// Font settings that codes change as a page is read. `HelpViewer` carries them from one page
+/// to the next (the help files switch every style off again before a page ends, so their
+/// pages look the same whichever page came before).
 struct HelpFontState {
     HelpFont font = HelpFont::Text;
     int size = 10; ///< points
@@ -193,6 +199,50 @@ private:
     int position_ = 1;                    ///< the slot after the current page's
     int end_ = 1;                         ///< the slot after the last page visited
     int current_ = 0;
+};
+
+/// What one help window shows and how it got there: the page, its markup, the history and
+/// the font the page starts in. The window paints `layout()` and calls the navigation on
+/// link clicks and its buttons; everything here runs without a window.
+///
+/// Font settings carry from one page to the next (a page that leaves bold on makes the next
+/// page start bold), but laying out the same page again, for a scroll or a resize, starts
+/// from the same font as before, so a page never changes its look as it is scrolled.
+class HelpViewer {
+public:
+    /// Opens at the contents page.
+    explicit HelpViewer(std::shared_ptr<const HelpTexts> texts);
+
+    int page() const { return history_.current(); }
+    /// False when the page shown is the notice for a page no marker names.
+    bool pageFound() const { return found_; }
+    /// The markup of the page shown (its content, or the notice).
+    const std::string& markup() const { return markup_; }
+    const HelpFontState& startFont() const { return startFont_; }
+    const HelpHistory& history() const { return history_; }
+
+    /// A link or "Contents": shows `page` and records it when it is not the page shown.
+    void showPage(int page);
+    /// False (nothing changes) when there is no page behind or ahead.
+    bool back();
+    bool forward();
+
+    /// Lays out the page shown for a text box `boxWidth` twips wide.
+    HelpLayout layout(int boxWidth, const TextMeasurer& measurer);
+
+    /// What "Try Example Composition" copies: the page's first example, or nullopt.
+    std::optional<std::string> example() const;
+
+private:
+    /// Reads the markup of the history's current page, arrived at from `previousPage`.
+    void load(int previousPage);
+
+    std::shared_ptr<const HelpTexts> texts_;
+    HelpHistory history_;
+    std::string markup_;
+    bool found_ = false;
+    HelpFontState startFont_;
+    HelpFontState endFont_; ///< where the last layout left the font
 };
 
 } // namespace tollmarch

@@ -2,6 +2,7 @@
 // Back/Forward history, and the help files themselves (every example composition rings,
 // every link leads to a page, the files keep to the markup's rules).
 #include "core/HelpMarkup.h"
+#include "TestTables.h"
 #include "core/PermutationTables.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
@@ -116,6 +117,16 @@ TEST(HelpMarkupLayout, EveryMarkupElementBecomesItsDrawingItems) {
         {"a link wraps as one unit", "aaaa $Lbb cc$->007$", 1300,
          R"("aaaa "@100,0; "bb cc"@100,250 u blue; link 7 100,250,600,450; )"},
         {"spaces are kept, one blank each", "$S$-   -$S$", 5000, R"("-   -"@100,24 ex red; )"},
+        // "a " ends at 300; "bbb" would end at 600, and 600 + 255 = 855.
+        {"a word ending exactly 255 before the edge stays", "a bbb", 855, R"("a bbb"@100,0; )"},
+        {"a word ending 254 before the edge wraps", "a bbb", 854, R"("a "@100,0; "bbb"@100,250; )"},
+        {"wrapped lines start at the indent", "$M0400$aaa bbb", 1000,
+         R"("aaa "@400,0; "bbb"@400,250; )"},
+        {"a link whose page is not a number is drawn but leads nowhere", "$Lx$->0a1$y", 5000,
+         R"("x"@100,0 u blue; "y"@200,0; )"},
+        {"a link cut short by the end of the page is drawn", "$Lx$->0", 5000,
+         R"("x"@100,0 u blue; )"},
+        {"a code left open ends the page", "a$B", 5000, R"("a"@100,0; )"},
     };
     const FixedWidthMeasurer measurer;
     for (const LayoutCase& c : cases) {
@@ -265,6 +276,105 @@ TEST(HelpMarkupHistory, TheOldestPagesDropOffAfterThirty) {
     EXPECT_EQ(backs.back(), 0);
 }
 
+TEST(HelpMarkupPages, APageThatLostItsEndStopsAtTheNextPage) {
+    HelpTexts texts;
+    texts[0] = "$P0$contents $Lone$->001$$E$$P1$one, no end $P2$two$E$$P3$three, no end";
+    EXPECT_EQ(findHelpPage(texts, 1)->content, "one, no end ");
+    EXPECT_EQ(findHelpPage(texts, 2)->content, "two");
+    EXPECT_EQ(findHelpPage(texts, 3)->content, "three, no end");
+}
+
+TEST(HelpMarkupLayout, MoreLinksAndPicturesThanAPageShouldHoldAreAllShown) {
+    // A page is written with at most 30 links and 4 pictures; a page with more still shows
+    // every one of them, and every link works.
+    std::string markup;
+    for (int i = 1; i <= 35; ++i)
+        markup += "$Lp$->" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + "$$C$";
+    for (int i = 0; i < 6; ++i) markup += "$Gbell.png$$C$";
+    const FixedWidthMeasurer measurer;
+    const HelpLayout layout = layoutHelpPage(markup, 5000, measurer);
+    ASSERT_EQ(layout.links.size(), 35u);
+    EXPECT_EQ(layout.pictures.size(), 6u);
+    for (int i = 1; i <= 35; ++i) {
+        const HelpRect& r = layout.links[static_cast<std::size_t>(i - 1)].rect;
+        EXPECT_EQ(linkAt(layout, r.left + 1, r.top + 1), i);
+    }
+}
+
+/// Three small help files: the contents links to pages 5 and 60 and to a page that no file
+/// holds; page 5 leaves bold switched on; page 60 has two examples.
+std::shared_ptr<const HelpTexts> smallHelp() {
+    auto texts = std::make_shared<HelpTexts>();
+    (*texts)[0] = "$P0$Contents $Lfive$->005$ $Lsixty$->060$ $Lgone$->077$$E$"
+                  "$P5$$B$Five, left bold$E$$P7$seven $T$first$T$$E$";
+    (*texts)[1] = "$P60$Two examples: $T$Minor$C$Plain Bob$T$ and $T$Major$T$$E$";
+    return texts;
+}
+
+TEST(HelpViewer, OpensAtTheContentsAndRetracesItsSteps) {
+    HelpViewer viewer(smallHelp());
+    EXPECT_EQ(viewer.page(), 0);
+    EXPECT_TRUE(viewer.pageFound());
+    EXPECT_FALSE(viewer.back()); // nothing behind the contents on opening
+    viewer.showPage(5);
+    viewer.showPage(7);
+    ASSERT_TRUE(viewer.back());
+    EXPECT_EQ(viewer.page(), 5);
+    EXPECT_EQ(viewer.markup(), "$B$Five, left bold");
+    ASSERT_TRUE(viewer.back());
+    EXPECT_EQ(viewer.page(), 0);
+    ASSERT_TRUE(viewer.forward());
+    EXPECT_EQ(viewer.page(), 5);
+}
+
+TEST(HelpViewer, ALinkToAPageNoFileHoldsShowsANoticeThatBackLeaves) {
+    HelpViewer viewer(smallHelp());
+    viewer.showPage(77);
+    EXPECT_EQ(viewer.page(), 77);
+    EXPECT_FALSE(viewer.pageFound());
+    const FixedWidthMeasurer measurer;
+    const HelpLayout notice = viewer.layout(8000, measurer);
+    EXPECT_NE(viewer.markup().find("77"), std::string::npos);
+    EXPECT_EQ(linkTargets(viewer.markup()), std::vector<int>{0}); // the way to the contents
+    EXPECT_EQ(notice.links.size(), 1u);
+    EXPECT_EQ(viewer.example(), std::nullopt);
+    ASSERT_TRUE(viewer.back());
+    EXPECT_EQ(viewer.page(), 0);
+    EXPECT_TRUE(viewer.pageFound());
+    // Without any help texts at all the viewer still opens, on the notice.
+    HelpViewer empty(nullptr);
+    EXPECT_FALSE(empty.pageFound());
+    EXPECT_FALSE(empty.layout(8000, measurer).runs.empty());
+}
+
+TEST(HelpViewer, AStyleLeftOnCarriesToTheNextPageButNotIntoItsOwnRedraw) {
+    const FixedWidthMeasurer measurer;
+    HelpViewer viewer(smallHelp());
+    viewer.showPage(5);
+    // The page is bold by its own code; drawn again (scrolled, resized) it stays bold.
+    EXPECT_TRUE(viewer.layout(5000, measurer).runs[0].font.bold);
+    EXPECT_TRUE(viewer.layout(4000, measurer).runs[0].font.bold);
+    // The next page starts where page 5 left the font.
+    viewer.showPage(7);
+    EXPECT_TRUE(viewer.startFont().bold);
+    EXPECT_TRUE(viewer.layout(5000, measurer).runs[0].font.bold);
+    // Contents while it is shown is the same page: its start font does not change.
+    viewer.showPage(0);
+    const HelpFontState start = viewer.startFont();
+    viewer.layout(5000, measurer);
+    viewer.showPage(0);
+    EXPECT_EQ(viewer.startFont(), start);
+}
+
+TEST(HelpViewer, TryExampleTakesThePagesFirstExample) {
+    HelpViewer viewer(smallHelp());
+    EXPECT_EQ(viewer.example(), std::nullopt); // the contents has none
+    viewer.showPage(60);
+    EXPECT_EQ(viewer.example(), "Minor\r\nPlain Bob");
+    viewer.showPage(7);
+    EXPECT_EQ(viewer.example(), "first");
+}
+
 // --- The help files -------------------------------------------------------------------------
 
 struct HelpFiles {
@@ -315,6 +425,8 @@ TEST(HelpMarkupFiles, EveryPageIsInItsOwnFileOnceAndEndsProperly) {
         const std::string content(found->content);
         EXPECT_FALSE(std::regex_search(content, std::regex(R"(\$P\d+\$)"))) << "a page marker";
         EXPECT_EQ(content.find("$E$"), std::string::npos) << "an end before the end";
+        // Centring measures the text up to the next code, so the text must follow at once.
+        EXPECT_EQ(content.find("$N$$"), std::string::npos) << "nothing to centre after $N$";
     }
 }
 
@@ -415,16 +527,9 @@ TEST(HelpMarkupFiles, FilesUseCrLfAndNoLineRunsItsLastWordIntoTheNext) {
     }
 }
 
-class HelpMarkupRinging : public ::testing::Test {
-protected:
-    static const PermutationTables& tables() {
-        static const PermutationTables t = PermutationTables::computed();
-        return t;
-    }
-};
-
-TEST_F(HelpMarkupRinging, EveryExampleCompositionRingsTrueWithoutAMessage) {
+TEST(HelpMarkupRinging, EveryExampleCompositionRingsTrueWithoutAMessage) {
     int examples = 0;
+    int titled = 0;
     for (int page : pageNumbers()) {
         const auto found = findHelpPage(helpFiles().texts, page);
         ASSERT_TRUE(found.has_value());
@@ -441,9 +546,18 @@ TEST_F(HelpMarkupRinging, EveryExampleCompositionRingsTrueWithoutAMessage) {
                 ADD_FAILURE() << shown.title << ": " << shown.message;
             EXPECT_TRUE(result.rung);
             EXPECT_TRUE(session->touch().touchTrue) << "a false example";
+            // A title that gives the length ("; 720 Plain Bob Minor") is a promise: the
+            // touch comes round at that length.
+            std::smatch title;
+            if (std::regex_search(composition, title, std::regex(R"(^; (\d+) )"))) {
+                ++titled;
+                EXPECT_EQ(session->touch().touchLength, std::stoi(title[1]));
+                EXPECT_TRUE(session->touch().cameRound) << "the title promises a round touch";
+            }
         }
     }
     EXPECT_GE(examples, 40);
+    EXPECT_GE(titled, 15);
 }
 
 } // namespace
