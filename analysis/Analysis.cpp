@@ -3,8 +3,10 @@
 #include "core/LookupTables.h"
 #include "core/Stage.h"
 
+#include <array>
 #include <functional>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tollmarch {
 
@@ -170,34 +172,38 @@ std::string allTheWorkSection(const CompositionModel& model, const TouchRecord& 
 std::string musicSection(const TouchRecord& touch, const CompositionModel& model) {
     const int n = model.stage;
     const std::string_view alphabet = bellAlphabet(n);
-    std::string out;
-    const auto rowsMatching = [&](const std::function<bool(int, std::string_view)>& test) {
-        std::vector<int> rows;
-        for (int r = 1; r <= touch.touchLength; ++r)
-            if (test(r, touch.row(r))) rows.push_back(r);
-        return rows;
-    };
     const std::pair<const char*, std::string> patterns[] = {
         {"Queens on row", queens(n, alphabet)},
         {"Tittums on row", tittums(n, alphabet)},
         {"Whittingtons on row", whittingtons(n, alphabet)},
         {"Back rounds on row", backRounds(n, alphabet)},
     };
-    for (const auto& [label, pattern] : patterns) {
-        const auto rows = rowsMatching([&](int, std::string_view row) { return row == pattern; });
-        if (!rows.empty()) out += label + rowList(rows) + kEol;
-    }
-    if (n % 2 == 0) {
-        const std::string tail{alphabet[static_cast<std::size_t>(n - 1)],
-                               alphabet[static_cast<std::size_t>(n - 2)]};
-        const auto rows = rowsMatching([&](int r, std::string_view row) {
-            return r % 2 == 0 && row.substr(static_cast<std::size_t>(n - 2)) == tail;
-        });
-        if (!rows.empty()) {
-            const int count = static_cast<int>(rows.size());
-            out += std::to_string(count) + " row" + plural(count) + " with " + tail +
-                   "s at Backstroke on row" + plural(count) + " " + rowList(rows) + kEol;
+    // One pass over the touch: each row against the four named rows and, on even stages, a
+    // backstroke row ending with the tenors reversed.
+    std::array<std::vector<int>, 4> named;
+    std::vector<int> reversedTenors;
+    const bool even = n % 2 == 0;
+    const std::string tail = even ? std::string{alphabet[static_cast<std::size_t>(n - 1)],
+                                                alphabet[static_cast<std::size_t>(n - 2)]}
+                                  : std::string();
+    for (int r = 1; r <= touch.touchLength; ++r) {
+        const std::string_view row = touch.row(r);
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            if (!row.empty() && row.front() == patterns[k].second.front() &&
+                row == patterns[k].second)
+                named[k].push_back(r);
         }
+        if (even && r % 2 == 0 && row[static_cast<std::size_t>(n - 2)] == tail[0] &&
+            row[static_cast<std::size_t>(n - 1)] == tail[1])
+            reversedTenors.push_back(r);
+    }
+    std::string out;
+    for (std::size_t k = 0; k < named.size(); ++k)
+        if (!named[k].empty()) out += patterns[k].first + rowList(named[k]) + kEol;
+    if (!reversedTenors.empty()) {
+        const int count = static_cast<int>(reversedTenors.size());
+        out += std::to_string(count) + " row" + plural(count) + " with " + tail +
+               "s at Backstroke on row" + plural(count) + " " + rowList(reversedTenors) + kEol;
     }
     return out;
 }
@@ -305,8 +311,18 @@ std::string falseRowSection(const TouchRecord& touch) {
     std::vector<int> rows;
     for (int r = 1; r <= touch.touchLength; ++r)
         if (touch.falseMark[static_cast<std::size_t>(r)]) rows.push_back(r);
-    return std::to_string(touch.falseRowCount) + " Rows with Falseness, being :-" + kEol +
-           rowList(rows);
+    std::string out = std::to_string(touch.falseRowCount) + " Rows with Falseness, being :-" +
+                      kEol + rowList(rows);
+    // How the touch is false, not only where: each repeated row with the places it came.
+    // Like the list, the last line has no line end.
+    for (const FalseRowGroup& group : falseRowGroups(touch)) out += kEol + falseRowGroupLine(group);
+    return out;
+}
+
+bool isFalse(const TouchRecord& touch, int row) {
+    return row >= 1 && row <= touch.touchLength &&
+           static_cast<std::size_t>(row) < touch.falseMark.size() &&
+           touch.falseMark[static_cast<std::size_t>(row)] != 0;
 }
 
 } // namespace
@@ -315,6 +331,41 @@ std::string rowList(const std::vector<int>& rows) {
     std::string out;
     for (std::size_t i = 0; i < rows.size(); ++i) out += (i ? "," : "") + spaced(rows[i]);
     return out;
+}
+
+std::vector<FalseRowGroup> falseRowGroups(const TouchRecord& touch) {
+    std::vector<FalseRowGroup> groups;
+    if (touch.touchTrue) return groups;
+    // Only false rows are gathered, so a touch with few of them costs little beyond one pass
+    // over the marks.
+    std::unordered_map<std::string_view, std::size_t> groupOf;
+    for (int r = 1; r <= touch.touchLength; ++r) {
+        if (!isFalse(touch, r)) continue;
+        const std::string_view row = touch.row(r);
+        const auto [it, added] = groupOf.try_emplace(row, groups.size());
+        if (added) groups.push_back({std::string(row), {}});
+        groups[it->second].rows.push_back(r);
+    }
+    // A mark without a twin cannot come from the truth check, but a group of one would say
+    // nothing.
+    std::erase_if(groups, [](const FalseRowGroup& g) { return g.rows.size() < 2; });
+    return groups;
+}
+
+std::vector<int> twinRows(const TouchRecord& touch, int row) {
+    std::vector<int> rows;
+    if (!isFalse(touch, row)) return rows;
+    const std::string_view bells = touch.row(row);
+    for (int r = 1; r <= touch.touchLength; ++r)
+        if (touch.row(r) == bells) rows.push_back(r);
+    return rows;
+}
+
+std::string falseRowGroupLine(const FalseRowGroup& group) {
+    std::string line = "Row " + group.row + " rung at ";
+    for (std::size_t i = 0; i < group.rows.size(); ++i)
+        line += (i ? ", " : "") + std::to_string(group.rows[i]);
+    return line;
 }
 
 AnalysisReport buildAnalysis(const TouchRecord& touch, const CompositionModel& model,

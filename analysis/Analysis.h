@@ -23,4 +23,22 @@ AnalysisReport buildAnalysis(const TouchRecord& touch, const CompositionModel& m
 /// Rows 1..length that read as a given musical row, as a row list (" 12, 345").
 std::string rowList(const std::vector<int>& rows);
 
+/// One row that was rung more than once, and where.
+struct FalseRowGroup {
+    std::string row;       ///< the row's bells
+    std::vector<int> rows; ///< the row numbers at which it was rung, ascending (two or more)
+    friend bool operator==(const FalseRowGroup&, const FalseRowGroup&) = default;
+};
+
+/// The false rows of a touch gathered by the row they repeat, in the order of each group's
+/// first row. Empty for a true touch.
+std::vector<FalseRowGroup> falseRowGroups(const TouchRecord& touch);
+
+/// The rows 1..touchLength that are the same row as `row`, `row` among them, when `row` is
+/// false; empty otherwise.
+std::vector<int> twinRows(const TouchRecord& touch, int row);
+
+/// "Row 12345678 rung at 17, 2203, 4410".
+std::string falseRowGroupLine(const FalseRowGroup& group);
+
 } // namespace tollmarch

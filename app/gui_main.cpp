@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
     }
 
     MainWindow window(*data.tables);
+    window.setHelpTexts(data.helpTexts);
     splash.close();
     window.show();
 

@@ -133,6 +133,9 @@ struct Settings {
     /// Length at which ringing stops; its range is chosen by LongLengthRange.
     int MaxLength = 6000;
     bool LongLengthRange = false;
+    /// After a short pause in typing, the composition is proved in the background and the
+    /// result (or the first error) shown in the status bar.
+    bool ProveAsYouType = true;
 
     // --- Printing ---------------------------------------------------------------------------
     bool Portrait = true;

@@ -125,6 +125,7 @@ const std::map<std::string, Field, std::less<>>& fields() {
                             0, kUserRowCount - 1};
         t["ExtraRoundBlocks"] = {intField(&Settings::ExtraRoundBlocks, kExtraRoundBlocksRange)};
         t["RepeatComposition"] = {boolField(&Settings::RepeatComposition)};
+        t["ProveAsYouType"] = {boolField(&Settings::ProveAsYouType)};
         t["MaxLength"] = {[](Settings& s, int, std::string_view v) {
             int n;
             if (!parseInt(v, n)) return false;

@@ -119,6 +119,8 @@ Parser::Parser(CompositionModel& model, const PermutationTables& tables, const S
     : model_(model), tables_(tables), settings_(settings), errors_(errors), hooks_(hooks) {}
 
 void Parser::parseComposition(std::string_view text) {
+    stoppedAt_ = {};
+    wordInHand_ = {};
     if (text.empty()) {
         errors_.showError("No Composition to Ring", ErrorKind::Generation);
         return;
@@ -136,6 +138,7 @@ void Parser::parseComposition(std::string_view text) {
     } catch (const std::exception& failure) {
         reportFailure(failure);
     }
+    if (errors_.abortParse) stoppedAt_ = wordInHand_;
     // Nothing may point into the text once the parse is over.
     lineWords_.clear();
     word_ = {};
@@ -181,7 +184,9 @@ void Parser::resetParseState() {
 void Parser::runPasses(const std::vector<std::string_view>& lines) {
     for (pass_ = 1; pass_ <= 2; ++pass_) {
         wordNumber_ = 1;
+        int lineNumber = 0;
         for (const std::string_view line : lines) {
+            ++lineNumber;
             if (!line.empty()) {
                 lineWords_ = splitAt(line, " ");
                 wordIndex_ = 0;
@@ -196,6 +201,7 @@ void Parser::runPasses(const std::vector<std::string_view>& lines) {
                         ++wordColumn_;
                         continue;
                     }
+                    wordInHand_ = {lineNumber, wordColumn_, static_cast<int>(word_.size())};
                     if (restIsRemark_) wordDoneMark(wordNumber_) = true;
                     if (!wordDoneMark(wordNumber_)) {
                         recognised_ = false;

@@ -61,6 +61,17 @@ public:
     virtual void stedmanSelected() {}
 };
 
+/// Where a word stands in the composition text: its line (counted from 1 over the CR LF
+/// lines), the column of its first character (from 1, in bytes of the UTF-8 text) and its
+/// length in bytes. Line 0 is nowhere.
+struct WordPosition {
+    int line = 0;
+    int column = 0;
+    int length = 0;
+    bool valid() const { return line > 0; }
+    friend bool operator==(const WordPosition&, const WordPosition&) = default;
+};
+
 /// One word claimed by a recogniser, in the order of claiming (both passes).
 struct ClaimedWord {
     int pass = 0;       ///< 1 or 2
@@ -86,6 +97,10 @@ public:
     const std::string& lastWordKind() const { return lastWordKind_; }
     /// Every word claimed by the last parse, in order.
     const std::vector<ClaimedWord>& claimedWords() const { return claimed_; }
+    /// The word in hand when a message stopped the parse: an unrecognised word, a definition
+    /// in error, the word at which a limit was reached. Nowhere when the parse ran through or
+    /// stopped before it read a word.
+    const WordPosition& stoppedAt() const { return stoppedAt_; }
 
     /// The clock that times the parse (the system clock unless replaced).
     void setClock(const Clock& clock) { clock_ = &clock; }
@@ -186,6 +201,8 @@ private:
     BoundedArray<bool, 1, kMaxWords> wordDone_{};
     std::string lastWordKind_;
     std::vector<ClaimedWord> claimed_;
+    WordPosition wordInHand_; ///< the word being offered (or the last one offered)
+    WordPosition stoppedAt_;
 
     // --- line state, reset at the end of every line -----------------------------------------
     bool restIsRemark_ = false;

@@ -37,6 +37,7 @@ RingSession::Result RingSession::go(std::string_view text, Settings& settings) {
     parser.parseComposition(text);
     if (errors_.abortParse) {
         errors_.abortParse = false;
+        result.stoppedAt = parser.stoppedAt();
         return result;
     }
     TouchRecord touch;

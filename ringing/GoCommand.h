@@ -6,6 +6,7 @@
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "language/CompositionModel.h"
+#include "language/Parser.h"
 #include "ringing/Errors.h"
 #include "ringing/TouchRecord.h"
 
@@ -28,6 +29,9 @@ public:
         std::string statusText; ///< "True Touch 5040 Changes. Checked in 2.3125 Secs"
         double elapsedSeconds = 0;
         int displayRowsMaximum = 0; ///< the largest value the display-rows control may take now
+        /// The word at which a message stopped the parse, for the editor to show; nowhere
+        /// when the parse ran through (or the ring itself was refused).
+        WordPosition stoppedAt;
     };
 
     /// Parses and rings `text` (any line ends), then sets the touch length, the display

@@ -76,6 +76,41 @@ void EditorWindow::newComposition() {
     replaceText(QString(), false, true);
 }
 
+bool EditorWindow::markWord(const WordPosition& position) {
+    if (!position.valid() || position.column < 1 || position.length < 1) return false;
+    // The lines are counted as compositionText() counts them: a line feed, a carriage return
+    // or the two together end a line. A character of the plain text is one position of the
+    // document, so the offset found here is the cursor's.
+    const QString plain = text_->toPlainText();
+    qsizetype lineStart = 0;
+    for (int line = 1; line < position.line; ++line) {
+        qsizetype i = lineStart;
+        while (i < plain.size() && plain[i] != QLatin1Char('\n') && plain[i] != QLatin1Char('\r'))
+            ++i;
+        if (i >= plain.size()) return false;
+        if (plain[i] == QLatin1Char('\r') && i + 1 < plain.size() &&
+            plain[i + 1] == QLatin1Char('\n'))
+            ++i;
+        lineStart = i + 1;
+    }
+    qsizetype lineEnd = lineStart;
+    while (lineEnd < plain.size() && plain[lineEnd] != QLatin1Char('\n') &&
+           plain[lineEnd] != QLatin1Char('\r'))
+        ++lineEnd;
+    // The column and length count bytes of UTF-8; the cursor counts characters.
+    const QByteArray bytes = plain.mid(lineStart, lineEnd - lineStart).toUtf8();
+    const qsizetype first = position.column - 1;
+    if (first + position.length > bytes.size()) return false;
+    const qsizetype from = lineStart + QString::fromUtf8(bytes.left(first)).size();
+    const qsizetype length = QString::fromUtf8(bytes.mid(first, position.length)).size();
+    QTextCursor cursor = text_->textCursor();
+    cursor.setPosition(static_cast<int>(from));
+    cursor.setPosition(static_cast<int>(from + length), QTextCursor::KeepAnchor);
+    text_->setTextCursor(cursor);
+    text_->ensureCursorVisible();
+    return true;
+}
+
 UserDialogs::Answer EditorWindow::promptSave() {
     const QString question = QStringLiteral("File ") + path_ +
                              QStringLiteral(" has not been saved\nDo you wish to Save it?");

@@ -6,6 +6,7 @@
 // Windows-1252, replacing the old file in one step so that a failed save never loses it.
 #pragma once
 
+#include "language/Parser.h"
 #include "shell/ChildWindow.h"
 #include "shell/UserDialogs.h"
 
@@ -41,6 +42,11 @@ public:
 
     /// Empties the editor for a new composition (the caller has asked about unsaved work).
     void newComposition();
+
+    /// Selects the word at `position` (a line of compositionText() and a column in bytes of
+    /// its UTF-8) and scrolls it into view, so that the user sees the word a parse stopped
+    /// at. False, with the cursor left alone, when the text holds no such word.
+    bool markWord(const WordPosition& position);
 
     /// Asks whether to save unsaved work. Yes saves at once; when that save does not happen
     /// (its dialog was cancelled, or the file could not be written) the answer becomes

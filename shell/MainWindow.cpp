@@ -1,13 +1,17 @@
 #include "shell/MainWindow.h"
 
 #include "output/OutputText.h"
+#include "output/RowsText.h"
 #include "shell/AboutDialog.h"
 #include "shell/AnalysisWindow.h"
 #include "shell/EditorWindow.h"
+#include "shell/GeneratorWindow.h"
 #include "shell/Icons.h"
+#include "shell/MethodsLibraryTab.h"
 #include "shell/OptionsWindow.h"
 #include "shell/OutputWindow.h"
 #include "shell/PlaceholderWindows.h"
+#include "shell/ProveAsYouType.h"
 #include "shell/Workspace.h"
 
 #include <QAction>
@@ -25,6 +29,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolBar>
 
 namespace tollmarch {
@@ -104,10 +109,14 @@ MainWindow::MainWindow(const PermutationTables& tables, ShellServices services, 
     if (!services.errors) ownErrors_ = std::make_unique<MessageBoxErrorSink>(this);
     dialogs_ = services.dialogs ? services.dialogs : ownDialogs_.get();
     errors_ = services.errors ? services.errors : ownErrors_.get();
+    if (!services.printDialogs) ownPrintDialogs_ = std::make_unique<QtPrintDialogs>();
+    printing_ = std::make_unique<PrintService>(
+        services.printDialogs ? *services.printDialogs : *ownPrintDialogs_, *dialogs_);
     workspace_ = new Workspace(tables_, *errors_, clock_, pump_, this);
     connect(workspace_, &Workspace::touchRung, this, &MainWindow::touchRung);
     connect(workspace_, &Workspace::analysisChanged, this, [this] {
         if (analysis_) analysis_->showReport(workspace_->analysis());
+        redrawOpenPreview();
     });
 
     setObjectName(QStringLiteral("frmMain"));
@@ -138,6 +147,9 @@ MainWindow::~MainWindow() {
     mdi_->disconnect(this);
     for (QMdiSubWindow* window : mdi_->subWindowList()) window->disconnect(this);
     workspace_->disconnect(this);
+    // The preview reads its page from this window and prints through its printer: it goes
+    // while both are still whole.
+    delete preview_.data();
 }
 
 QLabel* MainWindow::statusPanel(int number) const {
@@ -167,9 +179,11 @@ void MainWindow::createMenus() {
     item(file, "mnuFileSaveAs", "Save Composition &As...", {}, &MainWindow::saveCompositionAs);
     file->addSeparator();
     item(file, "mnuFileSaveOutputAs", "Save O&utput As...", {}, &MainWindow::saveOutputAs);
+    item(file, "mnuFileExportRows", "Export &Rows As...", {}, &MainWindow::exportRows);
     file->addSeparator();
     item(file, "mnuFilePrintPreview", "Print Pre&view", {}, &MainWindow::showPrintPreview);
     item(file, "mnuFilePrint", "&Print...", {}, &MainWindow::print);
+    item(file, "mnuFileExportPdf", "&Export Output as PDF...", {}, &MainWindow::exportPdf);
     file->addSeparator();
     item(file, "mnuFileExit", "E&xit", {}, &QMainWindow::close);
 
@@ -282,27 +296,48 @@ void MainWindow::ensureWorkingWindows() {
         editor_ = new EditorWindow(*dialogs_);
         connect(editor_, &ChildWindow::resized, this, &MainWindow::editorResized);
         editor_->textBox()->installEventFilter(this);
+        prover_ = new ProveAsYouType(*workspace_, *editor_, this);
+        connect(prover_, &ProveAsYouType::statusChanged, this,
+                [this](const QString& text) { resultPanel_->setText(text); });
         analysis_ = new AnalysisWindow;
         options_ = new OptionsWindow(*workspace_);
+        library_ = new MethodsLibraryTab(*dialogs_, options_->methodsLibraryPage());
+        library_->setTargets(editor_, [this] { return generator(); });
         connectOptions();
     }
 }
 
 void MainWindow::connectOptions() {
-    connect(options_, &OptionsWindow::blueLineChanged, this, [this] { output_->drawBlueline(); });
+    // A change to the blue line redraws the output window and an open preview alike, so
+    // that neither shows options that are no longer in force.
+    connect(options_, &OptionsWindow::blueLineChanged, this, [this] {
+        output_->drawBlueline();
+        redrawOpenPreview();
+    });
+    connect(options_, &OptionsWindow::proveAsYouTypeChanged, prover_,
+            &ProveAsYouType::optionChanged);
     connect(options_, &OptionsWindow::outputViewReset, this, [this] {
         output_->resetView();
         output_->drawBlueline();
+        redrawOpenPreview();
     });
     // The print preview follows the page options, opening when it is not open; a change of
-    // orientation leaves a minimized preview alone.
-    const auto preview = [this](bool unlessMinimized) {
-        if (unlessMinimized && preview_ && preview_->isMinimized()) return;
-        if (!preview_) preview_ = makePrintPreviewWindow();
-        showChild(preview_);
-    };
-    connect(options_, &OptionsWindow::previewRedrawRequested, this, [preview] { preview(false); });
-    connect(options_, &OptionsWindow::orientationChanged, this, [preview] { preview(true); });
+    // orientation re-lays its page, and leaves a minimized preview alone.
+    connect(options_, &OptionsWindow::previewRedrawRequested, this, &MainWindow::previewRedraw);
+    connect(options_, &OptionsWindow::orientationChanged, this, [this] {
+        if (preview_ && preview_->isMinimized()) return;
+        openPreview()->relayout();
+    });
+    connect(options_, &OptionsWindow::colourPrintingChosen, this,
+            [this](bool colour) { printing_->setColourPrinting(colour); });
+}
+
+GeneratorWindow* MainWindow::makeGenerator() {
+    auto* window = new GeneratorWindow(tables_, {dialogs_, errors_, editor_, &clock_});
+    connect(window, &GeneratorWindow::runFinished, this, [this] {
+        if (closeAfterGenerator_) QTimer::singleShot(0, this, [this] { close(); });
+    });
+    return window;
 }
 
 void MainWindow::minimizeGenerator() {
@@ -363,7 +398,7 @@ void MainWindow::newComposition() {
     showChild(analysis_);
     showChild(options_);
     options_->setMaxLength(kMaxLengthShortRange.max);
-    if (!generator_) generator_ = new GeneratorWindow;
+    if (!generator_) generator_ = makeGenerator();
     showChild(generator_);
     generator_->showMinimized();
     arrangeWindows();
@@ -402,14 +437,75 @@ void MainWindow::saveOutputAs() {
                                           fromCore(error));
 }
 
+void MainWindow::exportRows() {
+    if (workspace_->touchLength() == 0) return;
+    const QString chosen = dialogs_->saveFileName(
+        this, QStringLiteral("Export Rows As"), QStringLiteral("Text Files (*.txt);;All Files (*)"),
+        QStringLiteral("txt"));
+    if (chosen.isEmpty()) return;
+    std::string error;
+    if (!saveRowsText(toFsPath(chosen), workspace_->touch(), error))
+        dialogs_->reportFailure(this, QStringLiteral("The rows could not be exported.\n") +
+                                          fromCore(error));
+}
+
+PrintSource MainWindow::printSource() const {
+    PrintSource source;
+    source.touch = &workspace_->touch();
+    source.model = &workspace_->model();
+    source.settings = &workspace_->settings();
+    source.compositionText = editor_->compositionText();
+    source.compositionPath = toCore(editor_->compositionPath());
+    source.analysisText = workspace_->analysis().text;
+    source.date = workspace_->clock().shortDate();
+    return source;
+}
+
+PrintPreviewWindow* MainWindow::openPreview() {
+    if (!preview_) {
+        preview_ = new PrintPreviewWindow(*printing_, [this] { return printSource(); });
+        // Closing the preview hands the blue line back to the output window.
+        connect(preview_, &PrintPreviewWindow::closing, this, [this] {
+            if (output_) output_->drawBlueline();
+        });
+        showChild(preview_);
+        preview_->showMaximized();
+        preview_->previewRedraw();
+    } else {
+        showChild(preview_);
+    }
+    return preview_;
+}
+
+void MainWindow::previewRedraw() {
+    openPreview()->previewRedraw();
+}
+
+void MainWindow::redrawOpenPreview() {
+    if (preview_) preview_->previewRedraw();
+}
+
 void MainWindow::showPrintPreview() {
-    if (!preview_) preview_ = makePrintPreviewWindow();
-    showChild(preview_);
+    openPreview();
     mdi_->setActiveSubWindow(preview_);
 }
 
 void MainWindow::print() {
-    dialogs_->inform(this, QStringLiteral("Printing is not available yet."));
+    if (!mdi_->currentSubWindow()) return;
+    // With nothing rung there is no output to print: the command ends as the other commands
+    // that find nothing to do, without wasting a sheet.
+    if (workspace_->settings().PrintWhat == PrintWhat::PrintOutput &&
+        workspace_->touchLength() == 0)
+        return;
+    printing_->print(this, printSource());
+}
+
+void MainWindow::exportPdf() {
+    if (!mdi_->currentSubWindow()) return;
+    if (workspace_->settings().PrintWhat == PrintWhat::PrintOutput &&
+        workspace_->touchLength() == 0)
+        return;
+    printing_->exportPdf(this, printSource());
 }
 
 QPlainTextEdit* MainWindow::generatorTarget() const {
@@ -454,15 +550,25 @@ void MainWindow::showFind() {
 
 void MainWindow::goCommand() {
     if (workspace_->ringing()) return;
+    // The Go proves the text now; a background proof still waiting would only repeat it.
+    prover_->cancel();
     BusyPointer hourglass;
     const RingSession::Result result = workspace_->ring(editor_->compositionText());
-    if (result.rung) resultPanel_->setText(fromCore(result.statusText));
+    if (result.rung) {
+        resultPanel_->setText(fromCore(result.statusText));
+    } else if (result.stoppedAt.valid()) {
+        // The message has been read; the editor now shows the word it was about.
+        mdi_->setActiveSubWindow(editor_);
+        editor_->markWord(result.stoppedAt);
+        editor_->textBox()->setFocus();
+    }
 }
 
 void MainWindow::touchRung() {
     options_->touchRung();
     analysis_->showReport(workspace_->analysis());
     output_->drawBlueline();
+    redrawOpenPreview();
 }
 
 void MainWindow::showGenerator() {
@@ -470,13 +576,22 @@ void MainWindow::showGenerator() {
         generator_->showNormal();
         return;
     }
-    if (!generator_) generator_ = new GeneratorWindow;
+    if (!generator_) generator_ = makeGenerator();
     showChild(generator_);
     mdi_->setActiveSubWindow(generator_);
 }
 
+void MainWindow::setHelpTexts(HelpTexts texts, std::filesystem::path pictureFolder) {
+    helpTexts_ = std::make_shared<const HelpTexts>(std::move(texts));
+    helpFolder_ = std::move(pictureFolder);
+}
+
 void MainWindow::showHelp() {
-    if (!help_) help_ = makeHelpWindow();
+    if (!help_) {
+        ensureWorkingWindows();
+        help_ = new HelpWindow(helpTexts_, helpFolder_.empty() ? findHelpFolder() : helpFolder_,
+                               *editor_);
+    }
     showChild(help_);
     if (help_->isMinimized()) help_->showNormal();
     mdi_->setActiveSubWindow(help_);
@@ -591,16 +706,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (editor_ && editor_->editorModified() &&
+    if (editor_ && editor_->editorModified() && !closeAfterGenerator_ &&
         editor_->promptSave() == UserDialogs::Answer::Cancel) {
         event->ignore();
         return;
     }
     // Windows the user may close go first: the generator may decline while it is searching,
-    // and the program then keeps running with every window in place.
+    // and the program then keeps running with every window in place. When the user agrees to
+    // stop the search, the program ends once the search has unwound.
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
         auto* child = qobject_cast<ChildWindow*>(window);
         if (child && child->userMayClose() && !child->close()) {
+            if (generator_ && child == generator_ && generator_->closePending())
+                closeAfterGenerator_ = true;
             event->ignore();
             return;
         }

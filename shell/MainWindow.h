@@ -5,7 +5,11 @@
 
 #include "shell/Arrangement.h"
 #include "shell/FindWindow.h"
+#include "shell/GeneratorWindow.h"
+#include "shell/HelpWindow.h"
 #include "shell/PlaceholderWindows.h"
+#include "shell/PrintPreviewWindow.h"
+#include "shell/Printing.h"
 #include "shell/QtPlatform.h"
 #include "shell/UserDialogs.h"
 
@@ -25,9 +29,11 @@ namespace tollmarch {
 class AnalysisWindow;
 class ChildWindow;
 class EditorWindow;
+class MethodsLibraryTab;
 class OptionsWindow;
 class OutputWindow;
 class PermutationTables;
+class ProveAsYouType;
 class Workspace;
 
 /// Where the main window's dialogs and error messages go. A null entry means the real
@@ -35,6 +41,8 @@ class Workspace;
 struct ShellServices {
     UserDialogs* dialogs = nullptr;
     ErrorSink* errors = nullptr;
+    /// The print dialog; the tests print to a PDF file without one.
+    PrintDialogs* printDialogs = nullptr;
 };
 
 /// The main window's position between runs, in twips, under "Settings" of the per-user
@@ -65,11 +73,19 @@ public:
     OutputWindow* output() const { return output_; }
     AnalysisWindow* analysis() const { return analysis_; }
     OptionsWindow* options() const { return options_; }
+    /// The Methods Library tab of the Options window.
+    MethodsLibraryTab* methodsLibrary() const { return library_; }
     GeneratorWindow* generator() const { return generator_; }
     FindWindow* findWindow() const { return find_; }
-    PlaceholderWindow* printPreview() const { return preview_; }
-    PlaceholderWindow* helpWindow() const { return help_; }
+    PrintPreviewWindow* printPreview() const { return preview_; }
+    PrintService& printing() { return *printing_; }
+    HelpWindow* helpWindow() const { return help_; }
+    /// The help texts read at start-up, which the help window shows, and the folder of
+    /// their pictures (empty: the help folder beside the program).
+    void setHelpTexts(HelpTexts texts, std::filesystem::path pictureFolder = {});
     QLabel* statusPanel(int number) const;
+    /// The background proof that follows the editor's text.
+    ProveAsYouType* prover() const { return prover_; }
 
     bool tileVertical() const { return tileVertical_; }
     /// The area the coupled editor and output share, in twips; 0 until the first arrangement.
@@ -82,8 +98,14 @@ public:
     void saveComposition();
     void saveCompositionAs();
     void saveOutputAs();
+    /// The rows of the last touch as plain text, one a line from the start row.
+    void exportRows();
     void showPrintPreview();
     void print();
+    /// What Print prints, written straight into a PDF file the user names.
+    void exportPdf();
+    /// Redraws the print preview from the present options, opening it when it is closed.
+    void previewRedraw();
     void cut();
     void copy();
     void paste();
@@ -112,9 +134,18 @@ private:
     void ensureWorkingWindows();
     void connectOptions();
     void minimizeGenerator();
+    /// A new generator window, which closes the program after its search when the user
+    /// agreed to end the program while it searched.
+    GeneratorWindow* makeGenerator();
     void subWindowActivated(QMdiSubWindow* window);
     void fillWindowList();
     void touchRung();
+    /// The print preview, opened (maximized) when it is not open.
+    PrintPreviewWindow* openPreview();
+    /// The open preview, redrawn; nothing when it is closed.
+    void redrawOpenPreview();
+    /// What a print is drawn from: the touch, the options and the texts of this moment.
+    PrintSource printSource() const;
 
     void editorResized();
     void outputResized();
@@ -127,6 +158,8 @@ private:
     const PermutationTables& tables_;
     std::unique_ptr<QtUserDialogs> ownDialogs_;
     std::unique_ptr<MessageBoxErrorSink> ownErrors_;
+    std::unique_ptr<QtPrintDialogs> ownPrintDialogs_;
+    std::unique_ptr<PrintService> printing_;
     UserDialogs* dialogs_;
     ErrorSink* errors_;
     QtClock clock_;
@@ -143,10 +176,14 @@ private:
     OutputWindow* output_ = nullptr;
     AnalysisWindow* analysis_ = nullptr;
     OptionsWindow* options_ = nullptr;
+    MethodsLibraryTab* library_ = nullptr;
+    ProveAsYouType* prover_ = nullptr;
     QPointer<GeneratorWindow> generator_;
     QPointer<FindWindow> find_;
-    QPointer<PlaceholderWindow> preview_;
-    QPointer<PlaceholderWindow> help_;
+    QPointer<PrintPreviewWindow> preview_;
+    QPointer<HelpWindow> help_;
+    std::shared_ptr<const HelpTexts> helpTexts_;
+    std::filesystem::path helpFolder_;
 
     bool tileVertical_ = false;
     double arrangeWidth_ = 0;
@@ -154,6 +191,9 @@ private:
     bool arranging_ = false;
     int couplingDepth_ = 0;
     bool activating_ = false;
+    /// The program ends as soon as the generator's search, which the user agreed to stop,
+    /// has unwound (the question about unsaved work has been answered already).
+    bool closeAfterGenerator_ = false;
 };
 
 } // namespace tollmarch

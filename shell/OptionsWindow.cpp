@@ -440,6 +440,13 @@ QWidget* OptionsWindow::makeRingingTab() {
                              QStringLiteral("Repeat Composition"), &Settings::RepeatComposition,
                              Reaction::Nothing),
                        1, 0, 1, 2);
+    QCheckBox* prove =
+        check(QStringLiteral("CheckProveAsYouType"), QStringLiteral("Prove As You Type"),
+              &Settings::ProveAsYouType, Reaction::Nothing);
+    prove->setToolTip(QStringLiteral("Prove the composition in the background a moment after "
+                                     "typing stops, and show the result in the status bar"));
+    connect(prove, &QCheckBox::toggled, this, [this] { Q_EMIT proveAsYouTypeChanged(); });
+    ringing->addWidget(prove, 2, 0, 1, 2);
 
     // The slider stands upright with 1 at the top and its maximum at the foot.
     maxLengthSlider_ = new QSlider(Qt::Vertical);

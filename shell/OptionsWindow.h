@@ -83,6 +83,8 @@ Q_SIGNALS:
     void orientationChanged();
     /// Monochrome or colour was chosen for the printer.
     void colourPrintingChosen(bool colour);
+    /// "Prove As You Type" was switched on or off.
+    void proveAsYouTypeChanged();
 
 private:
     enum class Reaction { Redraw, ResetView, Analyse, Preview, Nothing };

@@ -1,5 +1,6 @@
 #include "shell/OutputWindow.h"
 
+#include "analysis/Analysis.h"
 #include "shell/BlueLinePainter.h"
 #include "shell/QtPlatform.h"
 #include "shell/Twips.h"
@@ -7,9 +8,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace tollmarch {
 
@@ -39,10 +43,44 @@ double BlueLineCanvas::dotsPerTwip() const {
     return logicalDpiX() / kTwipsPerInch;
 }
 
+void BlueLineCanvas::setMarkedRows(std::vector<int> rows) {
+    if (rows == marked_) return;
+    marked_ = std::move(rows);
+    update();
+}
+
+int BlueLineCanvas::rowAt(QPointF point) const {
+    if (layout_.empty) return -1;
+    const double k = dotsPerTwip();
+    const double x = point.x() / k, y = point.y() / k;
+    for (const BlueLineText& t : layout_.texts) {
+        if (t.kind != BlueLineText::Kind::Bells || t.row < 0) continue;
+        // The row's cell: its number (when shown) and its bells, one row pitch high.
+        const double left = t.x - layout_.rowNumberWidth;
+        const double right = t.x + t.pitch * static_cast<double>(t.text.size());
+        if (x >= left && x < right && y >= t.y && y < t.y + layout_.dy) return t.row;
+    }
+    return -1;
+}
+
 void BlueLineCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     paintBlueLine(painter, layout_, dotsPerTwip());
+    if (marked_.empty() || layout_.empty) return;
+    // A dark red frame round each twin shown, over the false rows' own boxes.
+    const double k = dotsPerTwip();
+    painter.setPen(QPen(QColor(160, 0, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    for (const BlueLineText& t : layout_.texts) {
+        if (t.kind != BlueLineText::Kind::Bells ||
+            !std::binary_search(marked_.begin(), marked_.end(), t.row))
+            continue;
+        const double left = t.x - layout_.rowNumberWidth;
+        const double width = t.pitch * static_cast<double>(t.text.size()) + layout_.rowNumberWidth;
+        painter.drawRect(
+            QRectF(left * k, t.y * k, width * k, layout_.dy * k).adjusted(1, 1, -1, -1));
+    }
 }
 
 OutputWindow::OutputWindow(const Workspace& workspace, QWidget* parent)
@@ -61,6 +99,8 @@ OutputWindow::OutputWindow(const Workspace& workspace, QWidget* parent)
     connect(horizontal_, &QScrollBar::valueChanged, this, &OutputWindow::horizontalMoved);
     frame_->installEventFilter(this);
     canvas_->installEventFilter(this);
+    // The frames belong to the touch they were asked for.
+    connect(&workspace_, &Workspace::touchRung, this, [this] { showTwinsOf(-1); });
     setWidget(frame_);
     setFocusProxy(canvas_);
     canvas_->setFocusPolicy(Qt::StrongFocus);
@@ -90,6 +130,9 @@ bool OutputWindow::eventFilter(QObject* watched, QEvent* event) {
         const bool across = wheel->modifiers() & Qt::ShiftModifier;
         QApplication::sendEvent(across ? horizontal_ : vertical_, wheel);
         return true;
+    } else if (watched == canvas_ && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) showTwinsOf(canvas_->rowAt(mouse->position()));
     }
     return ChildWindow::eventFilter(watched, event);
 }
@@ -130,6 +173,15 @@ void OutputWindow::resetView() {
 void OutputWindow::showFoundRow(int row) {
     foundRow_ = row;
     drawBlueline();
+}
+
+void OutputWindow::showTwinsOf(int row) {
+    const TouchRecord& touch = workspace_.touch();
+    std::vector<int> twins = row >= 0 ? tollmarch::twinRows(touch, row) : std::vector<int>{};
+    canvas_->setToolTip(twins.empty()
+                            ? QString()
+                            : fromCore(falseRowGroupLine({std::string(touch.row(row)), twins})));
+    canvas_->setMarkedRows(std::move(twins));
 }
 
 void OutputWindow::verticalMoved(int value) {

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QScrollBar;
 
 namespace tollmarch {
@@ -23,11 +25,18 @@ public:
     /// Device dots per twip of the canvas.
     double dotsPerTwip() const;
 
+    /// Rows framed over the drawing wherever they show (the twins of a false row), ascending.
+    void setMarkedRows(std::vector<int> rows);
+    const std::vector<int>& markedRows() const { return marked_; }
+    /// The row drawn at `point` (pixels of the canvas); -1 where no row's bells are drawn.
+    int rowAt(QPointF point) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const BlueLineLayout& layout_;
+    std::vector<int> marked_;
 };
 
 class OutputWindow : public ChildWindow {
@@ -45,6 +54,12 @@ public:
     /// Find: puts `row` at the top of the first column shown and highlights it for this one
     /// draw.
     void showFoundRow(int row);
+    /// Frames every row that is the same row as `row` when `row` is false (a click on it),
+    /// and names them in the picture's tool tip; any other row takes the frames away. They
+    /// stay through scrolling and redraws until the next click or the next touch.
+    void showTwinsOf(int row);
+    /// The rows framed now, ascending.
+    const std::vector<int>& twinRows() const { return canvas_->markedRows(); }
 
     const BlueLineLayout& layout() const { return layout_; }
     BlueLineView view() const { return view_; }

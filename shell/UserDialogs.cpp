@@ -45,6 +45,13 @@ UserDialogs::Answer QtUserDialogs::askYesNoCancel(QWidget* parent, const QString
     return Answer::Cancel;
 }
 
+UserDialogs::Answer QtUserDialogs::askYesNo(QWidget* parent, const QString& text) {
+    ArrowWhileAsking arrow;
+    const auto button = QMessageBox::question(parent, QString::fromLatin1(kProgramTitle), text,
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void QtUserDialogs::inform(QWidget* parent, const QString& text) {
     ArrowWhileAsking arrow;
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text, QMessageBox::Ok,
@@ -62,6 +69,12 @@ void QtUserDialogs::information(QWidget* parent, const QString& text) {
 void QtUserDialogs::reportFailure(QWidget* parent, const QString& text) {
     ArrowWhileAsking arrow;
     QMessageBox::warning(parent, QString::fromLatin1(kProgramTitle), text);
+}
+
+void QtUserDialogs::reportError(QWidget* parent, const QString& title, const QString& text) {
+    ArrowWhileAsking arrow;
+    QMessageBox::critical(parent, title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title,
+                          text);
 }
 
 } // namespace tollmarch

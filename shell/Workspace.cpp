@@ -6,7 +6,7 @@ namespace tollmarch {
 
 Workspace::Workspace(const PermutationTables& tables, ErrorSink& errors, const Clock& clock,
                      EventPump& pump, QObject* parent)
-    : QObject(parent), clock_(clock), session_(tables, errors, clock, pump) {}
+    : QObject(parent), tables_(tables), clock_(clock), session_(tables, errors, clock, pump) {}
 
 RingSession::Result Workspace::ring(const std::string& text) {
     if (ringing_) return {};
@@ -18,6 +18,10 @@ RingSession::Result Workspace::ring(const std::string& text) {
         Q_EMIT touchRung();
     }
     return result;
+}
+
+QuietProof Workspace::proveQuietly(const std::string& text) const {
+    return tollmarch::proveQuietly(text, tables_, settings_, clock_);
 }
 
 void Workspace::rebuildAnalysis() {

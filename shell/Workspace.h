@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "ringing/GoCommand.h"
+#include "ringing/QuietProof.h"
 
 #include <QObject>
 
@@ -39,6 +40,11 @@ public:
     /// Rebuilds the analysis after an analysis option changed.
     void rebuildAnalysis();
 
+    /// Proves `text` on a model and touch of its own with the options of the moment, keeping
+    /// any message instead of showing it. The last Go's touch, its analysis and the options
+    /// stay as they were, so no window has anything to redraw.
+    QuietProof proveQuietly(const std::string& text) const;
+
 Q_SIGNALS:
     /// A touch was rung: its record, the analysis and the display-rows range are new.
     void touchRung();
@@ -46,6 +52,7 @@ Q_SIGNALS:
     void analysisChanged();
 
 private:
+    const PermutationTables& tables_;
     const Clock& clock_;
     RingSession session_;
     Settings settings_;

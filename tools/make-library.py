@@ -12,19 +12,25 @@ other line is one method:
 
     name code notation
 
-  name      one word: the method's name with its words joined (see library_name)
+  name      one word: the method's name with its words joined (see library_name and
+            callable_name)
   code      the lead-head code; the Methods Library tab chooses the lead-end call settings
-            (plh, blh, slh) by it and writes it as the method's type= setting
+            (plh, blh, slh) by it and writes it as the method's type= setting. When those
+            settings would not give the method's plain lead end, the code is followed by
+            it: "a plh=1" (see finish_entry)
   notation  the method's changes as the composition language reads a method definition:
             a half lead that the program mirrors, or "+" and the whole lead without its
             lead-end change (see written_notation)
 
 Usage:
-    python3 tools/make-library.py [cccbr-methods.json] [--out DIR]
+    python3 tools/make-library.py [cccbr-methods.json] [--out DIR] [--sample FILE]
+                                  [--sample-all]
 
 Only the Python 3 standard library is used. Every method written is compiled back by a model
-of the program's place-notation compiler and its method definition, and its lead is compared
-row by row with the lead of the collection's notation; the summary reports the result.
+of the program's place-notation compiler and its method definition, and its lead, lead end
+included, is compared row by row with the lead of the collection's notation; the summary
+reports the result. The script also writes the sample of methods that the core tests ring
+through the composition language (tests/core/library-sample.txt).
 """
 
 import argparse
@@ -80,6 +86,11 @@ for _code in ("a", "b", "c", "c1", "c2", "d", "d1", "d2", "e", "f", "p", "q", "2
 for _code in ("g", "h", "j", "j1", "j2", "k", "k1", "k2", "l", "m", "r", "6z", "8z", "0z"):
     TAB_PLAIN_LEAD_END[_code] = "1"
 TAB_PLAIN_LEAD_END.update({"4z": "14", "25z": "125", "27z": "127", "29z": "129"})
+
+# A code field whose settings would ring the wrong lead end carries the right one after the
+# code: "a plh=1" is written into the definition as "type=a plh=1", and the call definition
+# plh=1 gives the method its own plain lead end.
+PLH = " plh="
 
 
 # ---------------------------------------------------------------------------------------
@@ -455,6 +466,31 @@ def library_name(group, method):
     return name
 
 
+# Words that the composition language reads as something else wherever they stand: the
+# stage names, the class names and the control words. A method of that name could be
+# defined but never chosen by its name ("Royal" would change the stage), so it keeps its
+# class word: Royal Bob Doubles is RoyalBob, Twenty One Delight Major TwentyOneDelight.
+RESERVED_WORDS = {name.lower() for name in STAGE_NAMES.values()} | {
+    "seventeen", "eighteen", "nineteen", "twenty", "twentyone", "twentytwo", "twentythree",
+    "twentyfour", "twentyfive", "twentysix", "twentyseven", "twentyeight", "twentynine",
+    "thirty", "bob", "surprise", "delight", "alliance", "treble", "slow", "spliced",
+    "halflead", "half", "repeat", "no", "fuzzyped2", "fuzzyped3", "snap",
+}
+# Two names that choose more than a method: stedman rings in sixes and erin starts with the
+# lead-end change. Principles of those names are written to suit (see rung_lead); a method
+# of another class keeps its class word (Stedman Bob Doubles is StedmanBob).
+PRINCIPLE_WORDS = {"stedman", "erin"}
+
+
+def callable_name(name, group):
+    """The library name, with the class word kept when the name alone would be read as
+    something else."""
+    key = name.lower()
+    if key in RESERVED_WORDS or (key in PRINCIPLE_WORDS and group["c"] != PRINCIPLE):
+        name += "".join(CLASS_WORDS.get(group["c"], "Principle").split())
+    return name
+
+
 def make_names_unique(entries):
     """Two methods of one file whose joined names differ only in case (White Hall and
     Whitehall) would be the same method to the program: the one whose name had spaces
@@ -660,11 +696,24 @@ def program_compile(text, stage):
     return [mask_change(m, stage) for m in compile_by_mask(text, stage)]
 
 
+def definition_lead_end(code, stage):
+    """The plain lead-end change of a definition that the tab writes from a library line's
+    code field: the settings of the code (matched exactly, so a field that carries its own
+    plh= has none), then the field's own plh= if it has one; when neither gives one, the
+    stage's default on 5 to 8 bells and the cross above."""
+    if PLH in code:
+        return program_compile(code.split(PLH)[1], stage)[0]
+    if code in TAB_PLAIN_LEAD_END:
+        return program_compile(TAB_PLAIN_LEAD_END[code], stage)[0]
+    if stage in DEFAULT_PLAIN_LEAD_END:
+        return program_compile(DEFAULT_PLAIN_LEAD_END[stage], stage)[0]
+    return mask_change(0, stage)  # a group never given rings as the cross
+
+
 def program_lead(notation, code, stage):
     """The plain lead that the program rings for a definition written by the tab from a
-    library line: the body from the notation, then the plain lead-end change from the
-    settings that the code selects (the stage's default on 5 to 8 bells when it selects
-    none, the cross above). None when the notation does not compile."""
+    library line: the body from the notation, then the plain lead-end change of the code
+    field. None when the notation does not compile."""
     whole = notation.startswith("+")
     if notation[:1] in "+&":
         notation = notation[1:]
@@ -672,13 +721,7 @@ def program_lead(notation, code, stage):
     if not changes:
         return None
     body = changes if whole else changes + changes[-2::-1]
-    if code in TAB_PLAIN_LEAD_END:
-        lead_end = program_compile(TAB_PLAIN_LEAD_END[code], stage)[0]
-    elif stage in DEFAULT_PLAIN_LEAD_END:
-        lead_end = program_compile(DEFAULT_PLAIN_LEAD_END[stage], stage)[0]
-    else:
-        lead_end = mask_change(0, stage)  # a group never given rings as the cross
-    return body + [lead_end]
+    return body + [definition_lead_end(code, stage)]
 
 
 # ---------------------------------------------------------------------------------------
@@ -718,18 +761,41 @@ def convert(data):
                 continue
             code = standard_code(lead, stage)
             files[(letter, stage)].append({
-                "name": library_name(group, method),
+                "name": callable_name(library_name(group, method), group),
                 "words": name_words(group, method),
                 "title": title,
                 "code": code if code is not None else z_code(lead[-1], stage),
                 "standard": code is not None,
-                "notation": written_notation(lead),
                 "lead": lead,
+                "collection": method["p"],
             })
-    for entries in files.values():
+    for (letter, stage), entries in files.items():
         make_names_unique(entries)
+        for entry in entries:
+            finish_entry(entry, stage)
         entries.sort(key=lambda e: (e["name"].lower(), e["name"]))
     return files, skipped
+
+
+def rung_lead(entry):
+    """The lead as the program rings it from the definition. The word erin in a
+    composition starts the touch with the lead-end change, as the program's own Erin is
+    kept: a method named Erin is written from its second change, and its first change
+    becomes the lead end, so that it rings the collection's rows from rounds."""
+    lead = entry["lead"]
+    if entry["name"].lower() == "erin":
+        return lead[1:] + lead[:1]
+    return lead
+
+
+def finish_entry(entry, stage):
+    """The notation and the code field of a line. When the settings that the code stands
+    for would not give the method's plain lead end, the field carries it as plh=."""
+    lead = rung_lead(entry)
+    entry["notation"] = written_notation(lead)
+    if definition_lead_end(entry["code"], stage) != lead[-1]:
+        entry["code"] += PLH + change_text(lead[-1])
+        entry["own_lead_end"] = True
 
 
 def file_name(letter, stage):
@@ -752,24 +818,96 @@ def file_text(letter, stage, entries):
 
 
 def check(files):
-    """Compiles every written line back and compares its lead with the collection's.
-    Returns (body faults, {reason: count} of leads whose lead end the tab's settings do
-    not give)."""
-    body_faults = []
-    lead_end_gaps = collections.Counter()
+    """Compiles every written line back as the tab writes it into a definition and compares
+    the lead, lead end included, with the lead the program must ring. Returns the faults,
+    and {reason: count} of the lines that carry their own plain lead end."""
+    faults = []
+    own_lead_ends = collections.Counter()
     for (letter, stage), entries in files.items():
         for e in entries:
             rung = program_lead(e["notation"], e["code"], stage)
-            lead = e["lead"]
-            if rung is None or len(rung) != len(lead) or rung[:-1] != lead[:-1]:
-                body_faults.append("%s %s: %s does not compile to its lead"
-                                   % (file_name(letter, stage), e["name"], e["notation"]))
-                continue
-            if rows_of(rung, stage) != rows_of(lead, stage):
+            if rung is None or rows_of(rung, stage) != rows_of(rung_lead(e), stage):
+                faults.append("%s %s: %s %s does not ring its lead"
+                              % (file_name(letter, stage), e["name"], e["code"], e["notation"]))
+            if e.get("own_lead_end"):
                 kind = "standard code" if e["standard"] else "no standard code"
-                lead_end_gaps["%s, %s, lead end %s" % (STAGE_NAMES[stage], kind,
-                                                        change_text(lead[-1]))] += 1
-    return body_faults, lead_end_gaps
+                own_lead_ends["%s, %s, lead end %s" % (STAGE_NAMES[stage], kind,
+                                                        change_text(rung_lead(e)[-1]))] += 1
+    return faults, own_lead_ends
+
+
+# ---------------------------------------------------------------------------------------
+# The sample that the core tests ring
+#
+# tests/core/LibraryFilesTest.cpp writes each sampled line into a composition as the tab
+# does, with the method's name as the calling, parses and rings it, and compares the plain
+# course row by row with the collection's own notation, which the test expands itself. The
+# sample is every file of 5 to 12 bells, spread evenly through each file by name, and every
+# built-in method of the program that the collection has.
+
+SAMPLE_STAGES = range(5, 13)
+
+# The program's built-in methods, by their titles in the collection.
+BUILT_IN_TITLES = [
+    "Plain Bob Doubles", "Grandsire Doubles", "St Simon's Bob Doubles",
+    "St Martin's Bob Doubles", "Stedman Doubles",
+    "Plain Bob Minor", "Little Bob Minor", "St Clement's College Bob Minor",
+    "Double Oxford Bob Minor", "Double Court Bob Minor", "Original Minor",
+    "Oxford Treble Bob Minor", "Kent Treble Bob Minor", "Cambridge Surprise Minor",
+    "Beverley Surprise Minor", "Surfleet Surprise Minor", "Berwick Surprise Minor",
+    "Hexham Surprise Minor", "Primrose Surprise Minor", "Ipswich Surprise Minor",
+    "Norwich Surprise Minor", "London Surprise Minor", "Wells Surprise Minor",
+    "Westminster Surprise Minor", "York Surprise Minor", "Durham Surprise Minor",
+    "Plain Bob Triples", "Grandsire Triples", "Stedman Triples", "Erin Triples",
+    "Single Oxford Bob Triples",
+    "Plain Bob Major", "Little Bob Major", "Double Norwich Court Bob Major",
+    "Kent Treble Bob Major", "Oxford Treble Bob Major", "Cambridge Surprise Major",
+    "Yorkshire Surprise Major", "Superlative Surprise Major", "Lincolnshire Surprise Major",
+    "Pudsey Surprise Major", "Rutland Surprise Major", "Bristol Surprise Major",
+    "London Surprise Major", "Belfast Surprise Major", "Glasgow Surprise Major",
+    "Plain Bob Caters", "Grandsire Caters", "Stedman Caters", "Erin Caters",
+    "Plain Bob Royal", "Little Bob Royal", "Cambridge Surprise Royal",
+    "Yorkshire Surprise Royal", "London No. 3 Surprise Royal", "Bristol Surprise Royal",
+    "Plain Bob Cinques", "Grandsire Cinques", "Stedman Cinques",
+    "Cambridge Surprise Maximus", "Yorkshire Surprise Maximus", "Bristol Surprise Maximus",
+]
+
+
+def sample_entries(files, every=False):
+    """[(kind, file, name, collection notation)] and the built-in titles not found."""
+    chosen = []
+    by_title = {}
+    for (letter, stage), entries in sorted(files.items(), key=lambda kv: (kv[0][1], kv[0][0])):
+        for e in entries:
+            by_title[e["title"]] = (file_name(letter, stage), e)
+        if every:
+            picks = entries
+        elif stage in SAMPLE_STAGES:
+            n = min(len(entries), 3 + len(entries) // 50)
+            picks = [entries[k * len(entries) // n] for k in range(n)]
+        else:
+            picks = []
+        chosen += [("sample", file_name(letter, stage), e["name"], e["collection"])
+                   for e in picks]
+    missing = []
+    for title in BUILT_IN_TITLES:
+        if title in by_title:
+            name, e = by_title[title]
+            chosen.append(("builtin", name, e["name"], e["collection"]))
+        else:
+            missing.append(title)
+    return chosen, missing
+
+
+def sample_text(chosen):
+    lines = [
+        "# Methods of library/ that tests/core/LibraryFilesTest.cpp rings through the",
+        "# composition language, written by tools/make-library.py. Each line: sample or",
+        "# builtin, the library file, the method's name there, and its notation in the",
+        "# Central Council collection (collection of %s)." % COLLECTION_DATE,
+    ]
+    lines += [" ".join(fields) for fields in chosen]
+    return "".join(line + "\n" for line in lines)
 
 
 def remove_stale_files(folder, written):
@@ -794,6 +932,14 @@ def main(argv=None):
                              "beside the repository)")
     parser.add_argument("--out", default=os.path.join(repo, "library"),
                         help="folder for the library files (default: library/)")
+    parser.add_argument("--sample",
+                        default=os.path.join(repo, "tests", "core", "library-sample.txt"),
+                        help="the methods that the core tests ring through the composition "
+                             "language (default: tests/core/library-sample.txt; empty for "
+                             "none)")
+    parser.add_argument("--sample-all", action="store_true",
+                        help="put every method of 5 to 16 bells into the sample (a long "
+                             "check, not for the test suite)")
     args = parser.parse_args(argv)
 
     with open(args.json, encoding="utf-8") as f:
@@ -822,19 +968,26 @@ def main(argv=None):
         shown = ", ".join(titles[:3]) + (", ..." if len(titles) > 3 else "")
         print("left out: %d method%s: %s (%s)" % (count, "s" if count > 1 else "", reason, shown))
 
-    body_faults, gaps = check(files)
-    for fault in body_faults:
+    faults, own = check(files)
+    for fault in faults:
         print("FAULT " + fault)
-    gap_total = sum(gaps.values())
-    print("check: every written notation compiles to its method's lead"
-          if not body_faults else "check: %d notations do not compile to their leads"
-          % len(body_faults))
-    print("check: %d of %d methods ring their whole lead from the tab's settings; %d need a "
-          "lead-end change that the settings of their code do not give:"
-          % (total - gap_total - len(body_faults), total, gap_total))
-    for reason, count in sorted(gaps.items(), key=lambda kv: -kv[1]):
+    own_total = sum(own.values())
+    print("check: every line rings its method's lead as the tab writes it" if not faults
+          else "check: %d lines do not ring their method's lead" % len(faults))
+    print("check: %d lines carry their own plain lead end (plh=) because the settings of "
+          "their code do not give it:" % own_total)
+    for reason, count in sorted(own.items(), key=lambda kv: -kv[1]):
         print("  %5d  %s" % (count, reason))
-    return 1 if body_faults else 0
+
+    if args.sample:
+        chosen, missing = sample_entries(files, args.sample_all)
+        with open(args.sample, "wb") as f:
+            f.write(sample_text(chosen).encode("ascii"))
+        print("sample: %d methods (%d built-in) written to %s"
+              % (len(chosen), sum(1 for kind, *_ in chosen if kind == "builtin"), args.sample))
+        for title in missing:
+            print("sample: the built-in method %s is not in the library" % title)
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":

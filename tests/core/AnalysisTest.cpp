@@ -101,8 +101,16 @@ TEST_F(AnalysisTest, FalseTouchListsItsFalseRows) {
     for (int r = 1; r <= 120; ++r)
         list += (r > 1 ? "," : "") + std::string(" ") + std::to_string(r);
     const std::string tail = "60 Rows with Falseness, being :-\r\n" + list;
-    ASSERT_GE(text.size(), tail.size());
-    EXPECT_EQ(text.substr(text.size() - tail.size()), tail); // no line end after the list
+    const std::size_t at = text.find(tail);
+    ASSERT_NE(at, std::string::npos) << text;
+    // The rows that repeat follow the list, one line each, and the last line, like the list
+    // before them, has no line end.
+    const std::string groups = text.substr(at + tail.size());
+    const std::string first = "\r\nRow 214365 rung at 1, 61\r\n";
+    const std::string last = "\r\nRow 123456 rung at 60, 120";
+    EXPECT_EQ(groups.substr(0, first.size()), first);
+    ASSERT_GE(groups.size(), last.size());
+    EXPECT_EQ(groups.substr(groups.size() - last.size()), last);
     EXPECT_TRUE(buildAnalysis(touch, model, settings).falseTouch);
     (void)once;
 }

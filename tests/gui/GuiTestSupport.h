@@ -52,6 +52,15 @@ public:
     }
     void inform(QWidget*, const QString& text) override { informed.append(text); }
     void reportFailure(QWidget*, const QString& text) override { failures.append(text); }
+    /// Errors under their titles (empty: the program's title).
+    struct Error {
+        QString title;
+        QString text;
+    };
+    QList<Error> errors;
+    void reportError(QWidget*, const QString& title, const QString& text) override {
+        errors.append({title, text});
+    }
 };
 
 /// Points the per-user settings store at a folder of the test's own, so that no test reads

@@ -123,6 +123,9 @@ private Q_SLOTS:
         QTest::newRow("Print") << "mnuFilePrint"
                                << "&Print..."
                                << "";
+        QTest::newRow("Export PDF") << "mnuFileExportPdf"
+                                    << "&Export Output as PDF..."
+                                    << "";
         QTest::newRow("Exit") << "mnuFileExit"
                               << "E&xit"
                               << "";
@@ -182,9 +185,11 @@ private Q_SLOTS:
                                              "Save Composition &As...",
                                              "-",
                                              "Save O&utput As...",
+                                             "Export &Rows As...",
                                              "-",
                                              "Print Pre&view",
                                              "&Print...",
+                                             "&Export Output as PDF...",
                                              "-",
                                              "E&xit"};
         QTest::newRow("Edit") << "mnuEdit" << QStringList{"Cu&t", "&Copy", "&Paste", "-", "&Find"};

@@ -82,7 +82,9 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{"&BlueLine", "&Layout", "&Methods Library", "&Analysis",
                                         "&Ringing", "&Printer"}));
         QCOMPARE(tabs->currentIndex(), 0);
-        QVERIFY(options()->methodsLibraryPage()->children().isEmpty());
+        // The third tab holds the methods library.
+        QVERIFY(options()->methodsLibraryPage()->findChild<QWidget*>(
+            QStringLiteral("CommandLoadLibrary")));
         const Twips twips = Twips::forWidget(options());
         QCOMPARE(options()->size(), QSize(twips.toPixels(4050), twips.toPixels(6900)));
         QVERIFY(!options()->close());
