@@ -10,7 +10,6 @@
 #include "shell/MethodsLibraryTab.h"
 #include "shell/OptionsWindow.h"
 #include "shell/OutputWindow.h"
-#include "shell/PlaceholderWindows.h"
 #include "shell/ProveAsYouType.h"
 #include "shell/Workspace.h"
 

@@ -7,7 +7,6 @@
 #include "shell/FindWindow.h"
 #include "shell/GeneratorWindow.h"
 #include "shell/HelpWindow.h"
-#include "shell/PlaceholderWindows.h"
 #include "shell/PrintPreviewWindow.h"
 #include "shell/Printing.h"
 #include "shell/QtPlatform.h"

@@ -10,7 +10,6 @@
 #include "shell/MainWindow.h"
 #include "shell/OptionsWindow.h"
 #include "shell/OutputWindow.h"
-#include "shell/PlaceholderWindows.h"
 #include "shell/SplashWindow.h"
 #include "shell/Workspace.h"
 
