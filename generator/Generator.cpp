@@ -181,6 +181,8 @@ bool GeneratorRun::generate(const GeneratorSettings& settings) {
     report = GeneratorReport{};
     solutions.clear();
     rowsTried = 0;
+    // The method records are made afresh for every run.
+    for (LeadBodyRows& body : leadBodies_) body = LeadBodyRows{};
     failures = 0;
     if (listener) listener->runStarted();
     if (!prepare()) {
@@ -922,12 +924,42 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
     }
     to = std::min(to, ChangeArray::last);
     leadIsTrue_ = true;
+    if (from == 0 && to >= 0) {
+        if (const std::int32_t* rows = leadBodyRows(m, currentMethod_, to)) {
+            rows += static_cast<std::ptrdiff_t>(genRow_) * leadBodies_[currentMethod_].width;
+            for (int i = 0; i <= to; ++i) {
+                genRow_ = rows[i];
+                checkRow(0);
+                if (!leadIsTrue_) return;
+            }
+            return;
+        }
+    }
     const StageTables& st = *st_;
     for (int i = from; i <= to; ++i) {
         genRow_ = st.transition(m.changes[i], genRow_);
         checkRow(0);
         if (!leadIsTrue_) return;
     }
+}
+
+const std::int32_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int record, int lastChange) {
+    if (record < 0 || record > kLastMethodRecord) return nullptr;
+    LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(record)];
+    if (!body.rows.empty()) return lastChange < body.width ? body.rows.data() : nullptr;
+    // A short search never makes the table: it would cost more than the search.
+    if (++body.leadsRung < st_->rows / 4) return nullptr;
+    const int width = std::min(m.leadLength - m.callChangeCount, ChangeArray::last + 1);
+    if (width <= 0 || lastChange >= width) return nullptr;
+    const StageTables& st = *st_;
+    body.rows.resize(static_cast<std::size_t>(st.rows) * static_cast<std::size_t>(width));
+    for (int h = 0; h < st.rows; ++h) {
+        std::int32_t row = h;
+        std::int32_t* out = body.rows.data() + static_cast<std::ptrdiff_t>(h) * width;
+        for (int i = 0; i < width; ++i) out[i] = row = st.transition(m.changes[i], row);
+    }
+    body.width = width;
+    return body.rows.data();
 }
 
 void GeneratorRun::withdrawTo(int count) {

@@ -205,6 +205,17 @@ private:
     int stage_ = 6;
     int rows_ = 720; ///< n!
     const StageTables* st_ = nullptr;
+    /// The rows of each method's lead body from every lead head, made once a method has
+    /// rung enough leads for the table to pay for itself: element h * width + i is the row
+    /// after change i of a lead that starts at row h. Reading a lead's rows from one place
+    /// replaces a chain of table reads in which each waits for the one before.
+    struct LeadBodyRows {
+        std::vector<std::int32_t> rows;
+        int width = 0;
+        std::int64_t leadsRung = 0;
+    };
+    std::array<LeadBodyRows, kLastMethodRecord + 1> leadBodies_;
+    const std::int32_t* leadBodyRows(const MethodRecord& method, int record, int lastChange);
     int leadsInCourse_ = 1;
     int genMin_ = 1, genMax_ = 720;
     int parts_ = 1, partLength_ = 0;
