@@ -196,12 +196,12 @@ TEST(GenerateCommand, ListsAsItFindsAndWritesTheSaveAllFile) {
 }
 
 TEST(GenerateCommand, TimeLimitStopsALongSearchKeepingWhatWasFound) {
-    // Every touch of Cambridge Major up to a peal, bobs and singles anywhere: far longer
-    // than the limit.
+    // A thousand peals of Cambridge Major with bobs only and the tenors together: the first
+    // ten alone take seconds, so the whole search lasts far longer than the limit.
     const fs::path settings = fs::path(testing::TempDir()) / "long-search.txt";
     std::ofstream(settings) << "stage = 8\nmethod = cambridge\nbobPositions = all\n"
-                               "singlePositions = all\nminLength = 5000\nmaxLength = 5200\n"
-                               "solutionsWanted = 1000\n";
+                               "splitLeadLimit = 0\nminLength = 5000\nmaxLength = 5200\n"
+                               "allowRotations = no\nsolutionsWanted = 1000\n";
     const CliRun got = run("generate '" + settings.string() + "' --limit-seconds 1 2>&1");
     EXPECT_EQ(got.status, 0) << got.out;
     EXPECT_NE(got.out.find("Search Interrupted"), std::string::npos) << got.out;
