@@ -99,6 +99,10 @@ std::string windows1252ToUtf8(std::string_view bytes) {
 }
 
 std::string decodeTextFile(std::string_view bytes) {
+    // Editors on Windows often start a UTF-8 file with a byte-order mark; it is not part of
+    // the text (left in, it would make the first word unreadable).
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     return isValidUtf8(bytes) ? std::string(bytes) : windows1252ToUtf8(bytes);
 }
 

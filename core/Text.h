@@ -14,7 +14,8 @@ bool isValidUtf8(std::string_view bytes);
 std::string utf8ToWindows1252(std::string_view text);
 /// Windows-1252 to UTF-8.
 std::string windows1252ToUtf8(std::string_view bytes);
-/// A file's bytes as UTF-8: kept when they are UTF-8 already, else read as Windows-1252.
+/// A file's bytes as UTF-8: kept when they are UTF-8 already, else read as Windows-1252. A
+/// UTF-8 byte-order mark at the start is dropped.
 std::string decodeTextFile(std::string_view bytes);
 
 } // namespace tollmarch

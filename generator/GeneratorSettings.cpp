@@ -349,7 +349,11 @@ constexpr FieldKey kFieldKeys[] = {
 
 std::string keyOfName(std::string_view name) {
     const std::string lower = toLower(name);
-    if (lower.find('-') != std::string::npos) return lower;
+    // A key written in capitals (STAGE) or with hyphens is a file key; only a name that
+    // starts in lower case and has capitals after is a field name in camel case.
+    const bool camel =
+        !name.empty() && std::islower(static_cast<unsigned char>(name.front())) && lower != name;
+    if (!camel || lower.find('-') != std::string::npos) return lower;
     for (const FieldKey& f : kFieldKeys)
         if (lower == f.field) return std::string(f.key);
     std::string key;

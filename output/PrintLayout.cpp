@@ -132,9 +132,9 @@ std::vector<PrintPage> layoutTextPages(const TextPageRequest& r, const TextMeasu
     page.line(std::string(printTitle(r.what)), title);
     page.rule();
     for (std::string& text : printLines(r.text)) {
-        // An analysis line too wide for the page is set smaller; the composition keeps its
-        // size, so that its columns stay in step.
-        const bool wide = analysis && page.width(body, text) > r.pageWidth;
+        // An analysis line too wide for the page (from the left margin on) is set smaller;
+        // the composition keeps its size, so that its columns stay in step.
+        const bool wide = analysis && page.width(body, text) > r.pageWidth - r.leftMargin;
         page.line(std::move(text), wide ? narrow : body);
     }
     // The footer stays together under the text.

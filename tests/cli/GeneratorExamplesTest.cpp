@@ -122,6 +122,9 @@ TEST(GeneratorSettingsNames, FieldNamesReadAsTheirKeys) {
          "composition = 720 Plain Bob Minor\nsource = inherit"},
         {"rowsEnding = 5678 count\nrowsEnding = 8765",
          "rows-ending = 5678 count\nrows-ending = 8765"},
+        // Keys in capitals are keys, not field names.
+        {"STAGE = 8\nMethod = Cambridge\nMIN-LENGTH = 400",
+         "stage = 8\nmethod = cambridge\nmin-length = 400"},
     };
     for (const auto& c : cases) {
         GeneratorSettings byField, byKey;

@@ -106,12 +106,12 @@ TEST_F(Falseness, AnalysisAddsTheGroupsAfterTheFalseRowList) {
     std::string list;
     for (int r = 1; r <= 130; ++r)
         list += (r > 1 ? "," : "") + std::string(" ") + std::to_string(r);
-    const std::string specified = without + "70 Rows with Falseness, being :-\r\n" + list;
-    ASSERT_EQ(with.substr(0, specified.size()), specified);
+    const std::string expected = without + "70 Rows with Falseness, being :-\r\n" + list;
+    ASSERT_EQ(with.substr(0, expected.size()), expected);
     EXPECT_NE(without.find("Touch False\r\n70 False Rows\r\n"), std::string::npos) << without;
 
     // Then one line per repeated row, the last without a line end, as the list had none.
-    const std::string added = with.substr(specified.size());
+    const std::string added = with.substr(expected.size());
     const std::string first =
         "\r\nRow 214365 rung at 1, 61, 121\r\nRow 241635 rung at 2, 62, 122\r\nRow 426153 ";
     EXPECT_EQ(added.substr(0, first.size()), first);

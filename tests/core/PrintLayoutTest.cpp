@@ -120,9 +120,11 @@ TEST(PrintLayoutTest, EmptyTextPrintsTitleRulesAndFooterOnly) {
 }
 
 TEST(PrintLayoutTest, AnalysisUsesThePrinterFontAndNarrowsOnlyLinesWiderThanThePage) {
-    // At 10 points a nominal character is 110 twips: 104 of them are wider than the page.
-    const std::string wide(105, 'w');
-    const std::string fits(104, 'f');
+    // At 10 points a nominal character is 110 twips. The text starts at the left margin, so
+    // 102 of them fit in the 11250 twips left of the page and 103 do not (though 104 would
+    // still fit the page's whole width).
+    const std::string wide(103, 'w');
+    const std::string fits(102, 'f');
     const std::string text = "Queens 2\r\n" + wide + "\r\n" + fits;
     const auto pages = layoutTextPages(request(PrintWhat::PrintAnalysis, text), kMeasure);
     ASSERT_EQ(pages.size(), 1u);
