@@ -38,6 +38,13 @@ void BM_Go_MiddletonsCambridgeMajor(benchmark::State& state) {
 }
 BENCHMARK(BM_Go_MiddletonsCambridgeMajor)->Unit(benchmark::kMicrosecond);
 
+// 5040 rows of Triples: the plain course of Grandsire Triples (70 changes) rung 72 times as
+// round blocks, a peal's length of the same work as a 5040 (every row proved and counted).
+void BM_Go_5040OfGrandsireTriples(benchmark::State& state) {
+    goOn(state, "Triples\nblocks=72\nGrandsire\n");
+}
+BENCHMARK(BM_Go_5040OfGrandsireTriples)->Unit(benchmark::kMicrosecond);
+
 // A two-part 5040 of Cambridge Surprise Royal.
 void BM_Go_CambridgeRoyal5040(benchmark::State& state) {
     goOn(state, "Royal\nCambridge\nM W H\n2 s\n- 3 3\n");
