@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tollmarch {
 
@@ -98,7 +99,7 @@ GeneratorWindow::GeneratorWindow(const PermutationTables& tables, GeneratorServi
       ownDialogs_(services.dialogs ? nullptr : std::make_unique<QtUserDialogs>()),
       ownErrors_(services.errors ? nullptr : std::make_unique<MessageBoxErrorSink>(this)),
       dialogs_(services.dialogs ? *services.dialogs : *ownDialogs_), editor_(services.editor),
-      clock_(services.clock ? *services.clock : ownClock_),
+      busy_(std::move(services.busy)), clock_(services.clock ? *services.clock : ownClock_),
       errors_(services.errors ? *services.errors : *ownErrors_),
       generator_(std::make_unique<Generator>(tables, errors_, pump_, clock_)) {
     setWindowIcon(toolIcon(QStringLiteral("Comp")));
@@ -630,7 +631,9 @@ QLabel* GeneratorWindow::statusPanel(int number) const {
 }
 
 void GeneratorWindow::generate() {
-    if (running()) return;
+    // A click handled inside another command's event pump (a second Generate, or one that
+    // waited behind a Go) would run the whole search nested inside that command.
+    if (running() || (busy_ && busy_())) return;
     // A number of solutions beyond what a run can list, or no number at all, is shown as
     // what the run will look for.
     std::string shown;
@@ -713,7 +716,10 @@ void GeneratorWindow::runEnded(const GeneratorReport& report) {
     progressTimer_->stop();
     setSettingsEnabled(true);
     generateButton_->setEnabled(true);
-    saveAllButton_->setEnabled(true);
+    // The run cleared the last run's compositions as it started: after an error or a run
+    // that found nothing there is nothing to save, and Save All would only replace an
+    // earlier file with an empty list.
+    saveAllButton_->setEnabled(!generator_->compositions().empty());
     panels_[4]->clear();
     if (!report.searched) return; // the error has been shown
     panels_[2]->setText(QStringLiteral("Failures  ") + QString::number(report.failures));
@@ -736,7 +742,7 @@ void GeneratorWindow::copyToEditor() {
 }
 
 void GeneratorWindow::saveAll() {
-    if (!editor_) return;
+    if (!editor_ || generator_->compositions().empty()) return;
     QString path;
     if (editor_->compsaveDialog(path) == EditorWindow::DialogResult::Cancelled) return;
     std::string error;

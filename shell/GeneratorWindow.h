@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -67,6 +68,10 @@ struct GeneratorServices {
     ErrorSink* errors = nullptr;    ///< generation errors
     EditorWindow* editor = nullptr; ///< where Copy to Editor goes; its save dialog for Save All
     const Clock* clock = nullptr;   ///< dates of the composition texts; null: the system clock
+    /// True while the program is busy with a command that lets events through (a Go
+    /// ringing): Generate then does nothing, so that a click that waited behind that command
+    /// cannot start a whole search inside it. Empty: never busy.
+    std::function<bool()> busy;
 };
 
 class GeneratorWindow : public ChildWindow, private GeneratorListener {
@@ -104,7 +109,8 @@ public:
 
     // --- a run --------------------------------------------------------------------------------
 
-    /// The Generate button: reads the settings and searches until the run ends.
+    /// The Generate button: reads the settings and searches until the run ends. Does nothing
+    /// while a search runs or the program is busy (see GeneratorServices::busy).
     void generate();
     /// The Stop button.
     void stop();
@@ -192,6 +198,7 @@ private:
     std::unique_ptr<MessageBoxErrorSink> ownErrors_;
     UserDialogs& dialogs_;
     EditorWindow* editor_;
+    std::function<bool()> busy_;
     QtClock ownClock_;
     const Clock& clock_;
     ErrorReporter errors_;

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 namespace tollmarch {
 
 namespace {
@@ -146,6 +148,10 @@ MainWindow::~MainWindow() {
     mdi_->disconnect(this);
     for (QMdiSubWindow* window : mdi_->subWindowList()) window->disconnect(this);
     workspace_->disconnect(this);
+    // The background proof reads the workspace and the editor, which go before the main
+    // window's own children would take it: no pause may end into them.
+    delete prover_;
+    prover_ = nullptr;
     // The preview reads its page from this window and prints through its printer: it goes
     // while both are still whole.
     delete preview_.data();
@@ -332,7 +338,9 @@ void MainWindow::connectOptions() {
 }
 
 GeneratorWindow* MainWindow::makeGenerator() {
-    auto* window = new GeneratorWindow(tables_, {dialogs_, errors_, editor_, &clock_});
+    // A Go lets events through while it rings: a Generate click handled then must wait.
+    auto* window = new GeneratorWindow(
+        tables_, {dialogs_, errors_, editor_, &clock_, [this] { return workspace_->ringing(); }});
     connect(window, &GeneratorWindow::runFinished, this, [this] {
         if (closeAfterGenerator_) QTimer::singleShot(0, this, [this] { close(); });
     });
@@ -508,7 +516,10 @@ void MainWindow::exportPdf() {
 }
 
 QPlainTextEdit* MainWindow::generatorTarget() const {
-    if (generator_ && !generator_->isMinimized() && generator_->inheritsOpening())
+    // A running search was started from the opening box as it stands; the box is disabled
+    // until the search ends, and the editor takes the commands meanwhile.
+    if (generator_ && !generator_->isMinimized() && !generator_->running() &&
+        generator_->inheritsOpening())
         return generator_->openingTextBox();
     return nullptr;
 }
@@ -700,24 +711,33 @@ void MainWindow::outputResized() {
 // --- the end of the program --------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The close the generator's search waited for spares the question about unsaved work,
+    // which was answered when the user first asked to end. Taken at once, so that a close
+    // refused below leaves the next one to ask again.
+    const bool afterGenerator = std::exchange(closeAfterGenerator_, false);
     // A ring in progress finishes first.
     if (workspace_->ringing()) {
         event->ignore();
         return;
     }
-    if (editor_ && editor_->editorModified() && !closeAfterGenerator_ &&
+    if (editor_ && editor_->editorModified() && !afterGenerator &&
         editor_->promptSave() == UserDialogs::Answer::Cancel) {
         event->ignore();
         return;
     }
-    // Windows the user may close go first: the generator may decline while it is searching,
-    // and the program then keeps running with every window in place. When the user agrees to
-    // stop the search, the program ends once the search has unwound.
+    // A running search is asked about before any window goes: the user may keep it running,
+    // and the program then goes on with every window in place. When the user agrees to stop
+    // it, the program ends once the search has unwound (the search runs further up this
+    // call stack, inside the Generate click).
+    if (generator_ && generator_->running()) {
+        if (generator_->agreeToCloseWhileRunning()) closeAfterGenerator_ = true;
+        event->ignore();
+        return;
+    }
+    // Then the windows the user may close.
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
         auto* child = qobject_cast<ChildWindow*>(window);
         if (child && child->userMayClose() && !child->close()) {
-            if (generator_ && child == generator_ && generator_->closePending())
-                closeAfterGenerator_ = true;
             event->ignore();
             return;
         }

@@ -151,7 +151,8 @@ private:
     bool couplingApplies() const;
     void applyCoupling(const CoupledPair& pair);
 
-    /// The generator's opening box when Cut, Copy and Paste go there, else null.
+    /// The generator's opening box when Cut, Copy and Paste go there (the generator shown,
+    /// inheriting its opening and not searching), else null.
     QPlainTextEdit* generatorTarget() const;
 
     const PermutationTables& tables_;
@@ -191,7 +192,8 @@ private:
     int couplingDepth_ = 0;
     bool activating_ = false;
     /// The program ends as soon as the generator's search, which the user agreed to stop,
-    /// has unwound (the question about unsaved work has been answered already).
+    /// has unwound (the question about unsaved work has been answered already). Only the
+    /// next close request uses it, granted or not.
     bool closeAfterGenerator_ = false;
 };
 

@@ -153,7 +153,10 @@ void MethodsLibraryTab::findTyped(const QString& typed) {
 
 QPlainTextEdit* MethodsLibraryTab::destination(GeneratorWindow*& generator) const {
     generator = generator_ ? generator_() : nullptr;
-    if (generator && !generator->isHidden() && !generator->isMinimized() &&
+    // A running search keeps its window as the search was started from: its opening box and
+    // its source are left alone until the listing is complete, and the editor takes the
+    // method meanwhile.
+    if (generator && !generator->isHidden() && !generator->isMinimized() && !generator->running() &&
         generator->openingTextBox())
         return generator->openingTextBox();
     generator = nullptr;

@@ -1,7 +1,7 @@
 // The Methods Library tab of the Options window: choose a stage and a type of method, load
 // its library file (or any file), find a method by the start of its name, and use it: its
 // definition line goes into the composition editor, or into the generator's opening box
-// while the generator window is open.
+// while the generator window is open and not searching.
 #pragma once
 
 #include "core/MethodLibrary.h"
@@ -31,7 +31,8 @@ public:
     MethodsLibraryTab(UserDialogs& dialogs, QWidget* page = nullptr);
 
     /// Where Use Method writes: the editor, or the generator window's opening box while that
-    /// window is open and not minimized. `generator` may give null (no generator window).
+    /// window is open, not minimized and not searching. `generator` may give null (no
+    /// generator window).
     void setTargets(EditorWindow* editor, std::function<GeneratorWindow*()> generator);
     /// The folders searched, in order, for the `library` folder; by default beside the
     /// program, then the installed data folder.

@@ -252,7 +252,10 @@ QString PrintService::writePdf(const QString& path, const PrintSource& source) {
     pdf.setColorMode(base.colorMode());
     pdf.setDocName(base.docName());
     pdf.setCreator(base.creator());
-    if (!printPages(pdf, source).isEmpty()) return pdfFailure(path, QString());
+    // What went wrong drawing the pages (a page that could not be started when the disk
+    // filled up, say) is the reason the chosen file could not be written.
+    if (const QString failed = printPages(pdf, source); !failed.isEmpty())
+        return pdfFailure(path, failed);
 
     std::string reason;
     const std::optional<std::string> bytes = readWholeFile(toFsPath(temporary.fileName()), reason);

@@ -9,12 +9,15 @@
 #include "shell/EditorWindow.h"
 #include "shell/GeneratorWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/MethodsLibraryTab.h"
 #include "shell/NumberBox.h"
+#include "shell/Workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -31,6 +34,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -61,6 +65,9 @@ QStringList itemsOf(const QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     return items;
 }
+
+// A Go long enough to let events through (at row 5000 of its 6000).
+const char* const kLongRing = "doubles\nplain bob\nfinishrow=13245";
 
 // The length a listing line gives ("12) 720ch 14cls 36cru" gives 720).
 int listedLength(const QString& line) {
@@ -129,6 +136,27 @@ private:
         for (const char* name : {"CheckQueens", "CheckTittums", "CheckWhitt", "CheckBackr"})
             box(name)->setChecked(true);
     }
+    // The same search from an inherited opening of Plain Bob Major, which the search may
+    // change after its first two leads.
+    void longInheritedSearch() {
+        window_->selectInheritOpening();
+        window_->openingTextBox()->setPlainText(QStringLiteral("Major\nplain bob\n"));
+        text("TextInheritChanges")->setText(QStringLiteral("32"));
+        button("CommandBobAll")->click();
+        button("CommandSinAll")->click();
+        text("TextCGminchanges")->setText(QStringLiteral("5000"));
+        text("TextCGmaxchanges")->setText(QStringLiteral("5040"));
+        for (const char* name : {"CheckQueens", "CheckTittums", "CheckWhitt", "CheckBackr"})
+            box(name)->setChecked(true);
+    }
+    // The generator of a main window, in place of the test's own.
+    void useGeneratorOf(MainWindow& main) {
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.showGenerator();
+        delete window_.data();
+        window_ = main.generator();
+    }
     // Runs `action` at the first progress report of the next run.
     void atFirstProgress(std::function<void()> action) {
         auto connection = std::make_shared<QMetaObject::Connection>();
@@ -150,7 +178,7 @@ private Q_SLOTS:
         errors_ = std::make_unique<RecordingErrorSink>();
         editor_ = std::make_unique<EditorWindow>(*dialogs_);
         window_ = new GeneratorWindow(sharedTables(),
-                                      {dialogs_.get(), errors_.get(), editor_.get(), &clock_});
+                                      {dialogs_.get(), errors_.get(), editor_.get(), &clock_, {}});
         // Shown, so that the lists lay out their items for the drops.
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
@@ -746,6 +774,37 @@ private Q_SLOTS:
         QCOMPARE(editor_->windowTitle(), QStringLiteral("Composition Editor"));
     }
 
+    // A Generate click that waited behind a Go is let through by the Go's event pump: it
+    // must not start a search inside the Go, which would keep the Go (and everything that
+    // waits for it) from finishing until the whole search is over.
+    void generateDoesNothingWhileAGoRings() {
+        MainWindow main(sharedTables(), ShellServices{dialogs_.get(), errors_.get()});
+        useGeneratorOf(main);
+        smallSearch("3");
+        int finished = 0;
+        connect(window_, &GeneratorWindow::runFinished, this, [&finished] { ++finished; });
+        bool fired = false, ringingThen = false;
+        QTimer::singleShot(0, this, [&] {
+            fired = true;
+            ringingThen = main.workspace().ringing();
+            window_->generate();
+        });
+        main.editor()->replaceText(QString::fromLatin1(kLongRing), false, true);
+        main.goCommand();
+        QVERIFY(fired);
+        QVERIFY(ringingThen);
+        QCOMPARE(finished, 0);
+        QCOMPARE(list("ListCompositions")->count(), 0);
+        QVERIFY(dialogs_->informed.isEmpty());
+        QVERIFY(errors_->shown.empty());
+        QVERIFY(main.statusPanel(2)->text().startsWith(QStringLiteral("False Touch 6000 ")));
+
+        // With the Go over, Generate searches.
+        window_->generate();
+        QCOMPARE(finished, 1);
+        QCOMPARE(list("ListCompositions")->count(), 3);
+    }
+
     void stopEndsALongSearch() {
         longSearch();
         int ticks = 0;
@@ -797,19 +856,138 @@ private Q_SLOTS:
         QTRY_VERIFY(window_.isNull());
     }
 
+    void closingTheProgramWhileSearching_data() {
+        QTest::addColumn<bool>("goInTheWay");
+        QTest::newRow("the program ends once the search has unwound") << false;
+        // A Go is ringing when the close the search waited for arrives: that close is
+        // refused, and the next one asks about the unsaved work again.
+        QTest::newRow("a Go refuses that close") << true;
+    }
     void closingTheProgramWhileSearching() {
+        QFETCH(bool, goInTheWay);
         MainWindow main(sharedTables(), ShellServices{dialogs_.get(), errors_.get()});
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.showGenerator();
-        delete window_.data();
-        window_ = main.generator();
+        useGeneratorOf(main);
         longSearch();
-        dialogs_->questionAnswers = {UserDialogs::Answer::Yes};
+        main.editor()->replaceText(QString::fromLatin1(kLongRing), true, false);
+        // Not saved, then: stop the search.
+        dialogs_->questionAnswers = {UserDialogs::Answer::No, UserDialogs::Answer::Yes};
         atFirstProgress([&main] { QVERIFY(!main.close()); });
+        if (goInTheWay) {
+            // Connected after the main window's own handler, which sends the close on.
+            connect(window_, &GeneratorWindow::runFinished, &main, [&main] { main.goCommand(); });
+        }
         window_->generate();
-        QCOMPARE(dialogs_->questions.size(), 1);
-        QTRY_VERIFY(!main.isVisible());
+        QCOMPARE(dialogs_->questions.size(), 2);
+        QCOMPARE(dialogs_->questions[1],
+                 QString::fromLatin1(GeneratorWindow::kStillRunningQuestion));
+        if (!goInTheWay) {
+            QTRY_VERIFY(!main.isVisible());
+            return;
+        }
+        QVERIFY(main.statusPanel(2)->text().startsWith(QStringLiteral("False Touch 6000 ")));
+        QCoreApplication::processEvents();
+        QVERIFY(main.isVisible());
+        QVERIFY(main.editor()->editorModified());
+        // The composition is still unsaved: the next close asks about it.
+        dialogs_->questionAnswers = {UserDialogs::Answer::Cancel};
+        QVERIFY(!main.close());
+        QCOMPARE(dialogs_->questions.size(), 3);
+        QCOMPARE(dialogs_->questions[2], dialogs_->questions[0]);
+        QVERIFY(main.isVisible());
+        dialogs_->questionAnswers = {UserDialogs::Answer::No};
+        QVERIFY(main.close());
+    }
+
+    // The help and the print preview, opened before the generator (which was closed and
+    // opened again), stay open when the user keeps the search running.
+    void keepingTheSearchRunningClosesNoWindow() {
+        MainWindow main(sharedTables(), ShellServices{dialogs_.get(), errors_.get()});
+        useGeneratorOf(main);
+        QVERIFY(window_->close());
+        QTRY_VERIFY(!main.generator());
+        main.showHelp();
+        main.showPrintPreview();
+        main.showGenerator();
+        window_ = main.generator();
+        const QList<QMdiSubWindow*> order = main.mdiArea()->subWindowList();
+        QVERIFY(order.indexOf(main.helpWindow()) < order.indexOf(window_.data()));
+        QVERIFY(order.indexOf(main.printPreview()) < order.indexOf(window_.data()));
+        QPointer<HelpWindow> help = main.helpWindow();
+        QPointer<PrintPreviewWindow> preview = main.printPreview();
+
+        longSearch();
+        dialogs_->questionAnswers = {UserDialogs::Answer::No};
+        atFirstProgress([&] {
+            QVERIFY(!main.close());
+            QVERIFY(window_->running());
+            QVERIFY(help && help->isVisible());
+            QVERIFY(preview && preview->isVisible());
+        });
+        atFirstProgress([this] { window_->stop(); });
+        window_->generate();
+        QCOMPARE(dialogs_->questions,
+                 QStringList{QString::fromLatin1(GeneratorWindow::kStillRunningQuestion)});
+        QCoreApplication::processEvents();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(preview && preview->isVisible());
+        QVERIFY(main.isVisible());
+    }
+
+    // Use Method and Paste write into the generator's opening box, and Use Method selects the
+    // inherited opening: while a search runs, they would change the settings its listing is
+    // being made from. The editor takes them meanwhile.
+    void aRunningSearchTakesNoTextFromUseMethodOrPaste_data() {
+        QTest::addColumn<bool>("inherit");
+        QTest::newRow("from the generator's own options") << false;
+        QTest::newRow("from an inherited opening") << true;
+    }
+    void aRunningSearchTakesNoTextFromUseMethodOrPaste() {
+        QFETCH(bool, inherit);
+        MainWindow main(sharedTables(), ShellServices{dialogs_.get(), errors_.get()});
+        useGeneratorOf(main);
+        QTemporaryDir data;
+        QVERIFY(QDir(data.path()).mkdir(QStringLiteral("library")));
+        QFile library(data.filePath(QStringLiteral("library/P8")));
+        QVERIFY(library.open(QIODevice::WriteOnly));
+        library.write("***\r\nNewMethod a x1\r\n");
+        library.close();
+        MethodsLibraryTab* tab = main.methodsLibrary();
+        tab->setDataFolders({std::filesystem::path(data.path().toStdString())});
+        tab->stageList()->setCurrentIndex(tab->stageList()->findText(QStringLiteral("Major")));
+        tab->typeList()->setCurrentIndex(0);
+        tab->loadLibrary();
+        QCOMPARE(tab->methodList()->count(), 1);
+        tab->methodList()->setCurrentRow(0);
+
+        if (inherit)
+            longInheritedSearch();
+        else
+            longSearch();
+        QVERIFY(!window_->isMinimized());
+        const QString opening = window_->openingTextBox()->toPlainText();
+        const int methods = list("ListMethods")->count();
+        main.editor()->replaceText(QString(), false, true);
+        atFirstProgress([&] {
+            QApplication::clipboard()->setText(QStringLiteral("pasted"));
+            main.paste();
+            tab->useMethod();
+            QVERIFY(window_->running());
+        });
+        atFirstProgress([this] { window_->stop(); });
+        window_->generate();
+        // The window still shows what the listing was made from.
+        QVERIFY(!window_->running());
+        QCOMPARE(window_->openingTextBox()->toPlainText(), opening);
+        QCOMPARE(window_->inheritsOpening(), inherit);
+        QCOMPARE(list("ListMethods")->count(), methods);
+        const QString edited = main.editor()->textBox()->toPlainText();
+        QVERIFY2(edited.startsWith(QStringLiteral("pasted")), qPrintable(edited));
+        QVERIFY2(edited.contains(QStringLiteral("NewMethod(N)=x1")), qPrintable(edited));
+
+        // With the search over, the generator takes the method again.
+        tab->useMethod();
+        QVERIFY(window_->openingTextBox()->toPlainText().contains(QStringLiteral("NewMethod")));
+        QVERIFY(window_->inheritsOpening());
     }
 
     void copyToEditorThenGoRingsItTrue_data() {
@@ -895,6 +1073,40 @@ private Q_SLOTS:
         QCOMPARE(editor_->compositionPath(), QString());
     }
 
+    // A run clears the compositions of the last one as it starts: after an error or a run
+    // that found nothing, Save All would replace an earlier file with an empty list.
+    void saveAllNeedsCompositions() {
+        QPushButton* saveAll = button("CommandSaveAll");
+        smallSearch("3");
+        window_->generate();
+        QVERIFY(saveAll->isEnabled());
+
+        // An error before the search.
+        text("TextStart")->setText(QStringLiteral("12335678"));
+        window_->generate();
+        QCOMPARE(errors_->shown.size(), std::size_t{1});
+        QVERIFY(window_->generator().compositions().empty());
+        QVERIFY(!saveAll->isEnabled());
+
+        text("TextStart")->setText(QStringLiteral("12345678"));
+        window_->generate();
+        QVERIFY(saveAll->isEnabled());
+
+        // A search that finds nothing: no touch of Plain Bob Minor is 61 changes long.
+        text("TextCGminchanges")->setText(QStringLiteral("61"));
+        text("TextCGmaxchanges")->setText(QStringLiteral("61"));
+        dialogs_->informed.clear();
+        window_->generate();
+        QCOMPARE(errors_->shown.size(), std::size_t{1});
+        QCOMPARE(dialogs_->informed.size(), 1);
+        QVERIFY2(dialogs_->informed[0].contains(QStringLiteral("\n0 Compositions Found.")),
+                 qPrintable(dialogs_->informed[0]));
+        QVERIFY(!saveAll->isEnabled());
+        // Nor does Save All itself ask for a file.
+        window_->saveAll();
+        QVERIFY(dialogs_->saveQuestions.isEmpty());
+    }
+
     void saveAllReportsAFileItCannotWrite() {
         smallSearch("2");
         window_->generate();
@@ -905,6 +1117,23 @@ private Q_SLOTS:
         QVERIFY(dialogs_->failures.front().startsWith(
             QStringLiteral("The compositions could not be saved.\n")));
         QVERIFY(dialogs_->informed.isEmpty());
+    }
+
+    void saveAllLeavesAFileItCannotReplaceAsItWas_data() { addBlockedTargetRows(); }
+    void saveAllLeavesAFileItCannotReplaceAsItWas() {
+        QFETCH(BlockedTarget::Kind, kind);
+        SKIP_BLOCKED_TARGET_AS_ROOT(kind);
+        const BlockedTarget target(kind);
+        smallSearch("2");
+        window_->generate();
+        dialogs_->informed.clear();
+        dialogs_->saveAnswers = {target.path()};
+        button("CommandSaveAll")->click();
+        QCOMPARE(dialogs_->failures.size(), 1);
+        QVERIFY(dialogs_->failures.front().startsWith(
+            QStringLiteral("The compositions could not be saved.\n")));
+        QVERIFY(dialogs_->informed.isEmpty());
+        QVERIFY(target.unchanged());
     }
 };
 

@@ -33,7 +33,10 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace tollmarch;
 using namespace tollmarch::testing;
@@ -123,6 +126,29 @@ Colours coloursOf(const QImage& image) {
     }
     return c;
 }
+
+/// While it lasts, no file of the process may grow: a disk that is full. A write that would
+/// grow a file fails instead of stopping the process.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = before_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit before_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
 
 } // namespace
 
@@ -424,6 +450,48 @@ private Q_SLOTS:
     }
 
     // --- export --------------------------------------------------------------------------
+
+    void exportLeavesAFileItCannotReplaceAsItWas_data() { addBlockedTargetRows(); }
+    void exportLeavesAFileItCannotReplaceAsItWas() {
+        QFETCH(BlockedTarget::Kind, kind);
+        SKIP_BLOCKED_TARGET_AS_ROOT(kind);
+        const BlockedTarget target(kind);
+        go("major\nplain bob\n");
+        dialogs_->saveAnswers << target.path();
+        window_->exportPdf();
+        QCOMPARE(dialogs_->failures.size(), 1);
+        QVERIFY(dialogs_->failures[0].startsWith(QStringLiteral("The PDF file could not be")));
+        QVERIFY(target.unchanged());
+    }
+
+    // The pages are drawn into a scratch file first. When that fails (here the disk is full
+    // before the second of many pages can start), the message says why, and the file chosen
+    // is left as it was.
+    void exportSaysWhyThePagesCouldNotBeDrawn() {
+        QString text = QStringLiteral("major\r\nplain bob\r\n");
+        for (int i = 1; i <= 3000; ++i) text += QStringLiteral("line %1\r\n").arg(i);
+        window_->editor()->replaceText(text, false, true);
+        options().PrintWhat = PrintWhat::PrintComposition;
+        const QString exported = file("kept.pdf");
+        QFile old(exported);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the earlier export");
+        old.close();
+        dialogs_->saveAnswers << exported;
+        {
+            const FullDisk full;
+            window_->exportPdf();
+        }
+        QCOMPARE(dialogs_->failures.size(), 1);
+        const QString header = QStringLiteral("The PDF file could not be written.\n") +
+                               QDir::toNativeSeparators(exported) + QStringLiteral(": ");
+        QVERIFY2(dialogs_->failures[0].startsWith(header), qPrintable(dialogs_->failures[0]));
+        QVERIFY2(dialogs_->failures[0].contains(QStringLiteral("could not start page")),
+                 qPrintable(dialogs_->failures[0]));
+        QFile kept(exported);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the earlier export"));
+    }
 
     void exportWritesWhatPrintPrints() {
         auto* action = window_->findChild<QAction*>(QStringLiteral("mnuFileExportPdf"));

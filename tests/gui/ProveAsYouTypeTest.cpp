@@ -1,7 +1,7 @@
 // Prove as you type, how a touch is false and sharing its rows, in the main window: the
 // background proof's status for true, false and faulty text (never a message box, the
 // cursor and the focus left alone), its option, the word a Go stopped at, the twins framed
-// in the output window, and Export Rows As.
+// in the output window, and Export Rows As, which leaves a file it cannot replace alone.
 #include "GuiTestSupport.h"
 
 #include "output/RowsText.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -335,6 +336,39 @@ private Q_SLOTS:
         window_->exportRows();
         QCOMPARE(dialogs_->failures.size(), 1);
         QVERIFY(dialogs_->failures[0].contains(QStringLiteral("no/such/folder")));
+    }
+
+    void exportRowsLeavesAFileItCannotReplaceAsItWas_data() { addBlockedTargetRows(); }
+    void exportRowsLeavesAFileItCannotReplaceAsItWas() {
+        QFETCH(BlockedTarget::Kind, kind);
+        SKIP_BLOCKED_TARGET_AS_ROOT(kind);
+        const BlockedTarget target(kind);
+        go("minor\nplain bob\n");
+        dialogs_->saveAnswers = {target.path()};
+        window_->exportRows();
+        QCOMPARE(dialogs_->failures.size(), 1);
+        QVERIFY(
+            dialogs_->failures[0].startsWith(QStringLiteral("The rows could not be exported.\n")));
+        QVERIFY(target.unchanged());
+    }
+
+    // The proof reads the workspace and the editor, which the main window's ending takes
+    // away: it must be gone before them, so that no pause still waiting can end into them.
+    void theProofGoesBeforeWhatItReads() {
+        setText("minor\nplain bob\n");
+        QVERIFY(prover()->waiting());
+        QPointer<ProveAsYouType> proof = prover();
+        bool goneBeforeWorkspace = false, goneBeforeEditor = false;
+        connect(&window_->workspace(), &QObject::destroyed, this,
+                [&] { goneBeforeWorkspace = proof.isNull(); });
+        connect(window_->editor(), &QObject::destroyed, this,
+                [&] { goneBeforeEditor = proof.isNull(); });
+        window_.reset();
+        QVERIFY(proof.isNull());
+        QVERIFY(goneBeforeWorkspace);
+        QVERIFY(goneBeforeEditor);
+        // A pause that would have ended by now ends into nothing.
+        QTest::qWait(2 * ProveAsYouType::kPauseMs);
     }
 };
 
