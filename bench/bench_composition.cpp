@@ -38,12 +38,13 @@ void BM_Go_MiddletonsCambridgeMajor(benchmark::State& state) {
 }
 BENCHMARK(BM_Go_MiddletonsCambridgeMajor)->Unit(benchmark::kMicrosecond);
 
-// 5040 rows of Triples: the plain course of Grandsire Triples (70 changes) rung 72 times as
-// round blocks, a peal's length of the same work as a 5040 (every row proved and counted).
-void BM_Go_5040OfGrandsireTriples(benchmark::State& state) {
-    goOn(state, "Triples\nblocks=72\nGrandsire\n");
+// A six-part 5040 of Plain Bob Triples (examples/plain-bob-triples-5040-six-part.txt).
+void BM_Go_PlainBobTriples5040(benchmark::State& state) {
+    goOn(state, "Plain Triples\nF B W H\n      - 1423567\n      - 1342567\n      s 1324567\n"
+                "      - 1432567\n      - 1243567\n    -   1346527\n    -   1642537\n"
+                "  -     1436527\ns       1263457\n-     - 1453267\n-   s   1256374\nobs=part\n");
 }
-BENCHMARK(BM_Go_5040OfGrandsireTriples)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Go_PlainBobTriples5040)->Unit(benchmark::kMicrosecond);
 
 // A two-part 5040 of Cambridge Surprise Royal.
 void BM_Go_CambridgeRoyal5040(benchmark::State& state) {
