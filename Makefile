@@ -1,12 +1,17 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds and runs the main job
 #   make test   installs what is missing, builds and runs every test, then the core tests
-#               again under AddressSanitizer and UndefinedBehaviorSanitizer
+#               again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
+#               target briefly (`make fuzz` runs them longer)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs: briefly in `make test`, longer in `make fuzz`.
+FUZZ_SHORT_SECONDS ?= 15
+FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-release test-sanitize bench format-check clean
+.PHONY: all deps build run test test-release test-sanitize fuzz-build fuzz-short fuzz bench format-check clean
 
 all: build
 
@@ -44,10 +49,26 @@ format-check:
 	@files=$$(git ls-files '*.cpp' '*.h'); \
 	if command -v clang-format >/dev/null; then clang-format --dry-run --Werror $$files; fi
 
-test: test-release test-sanitize format-check
+# The libFuzzer targets of tests/fuzz, built with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer; tests/fuzz/run-fuzz.sh makes their seed corpora and runs them.
+$(FUZZ_BUILD)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTOLLMARCH_FUZZ=ON
+
+fuzz-build: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+# About a minute in all; part of `make test`.
+fuzz-short: fuzz-build
+	tests/fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SHORT_SECONDS)
+
+fuzz: fuzz-build
+	tests/fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+test: test-release test-sanitize fuzz-short format-check
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -222,19 +222,22 @@ private:
             toggleExampleStyle();
             if (body == "T") toggleExample(restPosition);
         } else if (body.size() > 1 && allDigits(body.substr(1))) {
+            // The codes are written with two digits ("$F10$", "$H50$") or four ("$X1000$"); a
+            // damaged file's longer numbers are held to what those digits can say, so that no
+            // size or position overflows the layout.
             const int value = number(body.substr(1)).value_or(0);
             switch (body.front()) {
             case 'F':
-                if (value > 0) font_.size = value;
+                if (value > 0) font_.size = std::min(value, 99);
                 break;
             case 'H':
-                rule(value == 0 ? 100 : value);
+                rule(value == 0 ? 100 : std::min(value, 100));
                 break;
             case 'X':
-                x_ = value;
+                x_ = std::min(value, 9999);
                 break;
             case 'M':
-                indent_ = value;
+                indent_ = std::min(value, 9999);
                 x_ = indent_;
                 break;
             default:

@@ -52,9 +52,11 @@ struct StageTables {
     const char* texts = nullptr;
 
     /// The row reached from row `index` by change `code`; code 0 ("no change defined")
-    /// leads to row 0, as an unfilled table entry does.
+    /// leads to row 0, as an unfilled table entry does. So does a code the stage has no
+    /// change for: a call written for another stage (defined before the stage word changed)
+    /// holds a code, or a place mask, of that stage, and must not read past the table.
     int transition(int code, int index) const {
-        return code <= 0
+        return code <= 0 || code > codes
                    ? 0
                    : next[static_cast<std::size_t>(code - 1) * static_cast<std::size_t>(rows) +
                           static_cast<std::size_t>(index)];

@@ -1,5 +1,7 @@
 #include "core/Startup.h"
 
+#include "core/Files.h"
+
 #include <fstream>
 #include <system_error>
 
@@ -29,14 +31,39 @@ std::string missingHelpMessage(const fs::path& path) {
     return "Help File\n" + path.string() + "\nIs Missing\nPlease re-install Tollmarch";
 }
 
-bool readHelpText(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+std::string unreadableHelpMessage(const fs::path& path, const std::string& reason) {
+    return "Help File\n" + path.string() + "\nCannot be Read: " + reason +
+           "\nPlease re-install Tollmarch";
+}
+
+bool readHelpText(const fs::path& path, std::string& text, std::string* reason) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        if (reason != nullptr) reason->clear();
+        return false;
+    }
+    // A folder or an unreadable file in the help file's place is reported with its reason,
+    // not taken for an empty help file or a missing one.
+    std::string error;
+    const std::optional<std::string> bytes = readWholeFile(path, error);
+    if (!bytes) {
+        if (reason != nullptr) {
+            // The message names the path itself: keep only the reason.
+            const std::string prefix = path.string() + ": ";
+            *reason = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
+        }
+        return false;
+    }
     text.clear();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    text.reserve(bytes->size());
+    std::size_t start = 0;
+    while (start < bytes->size()) {
+        std::size_t end = bytes->find('\n', start);
+        if (end == std::string::npos) end = bytes->size();
+        std::string_view line(bytes->data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         text += line;
+        start = end + 1;
     }
     return true;
 }
@@ -49,14 +76,24 @@ ProgramData startUp(const StartupOptions& options, StartupProgress& progress, Ev
     for (int j = 0; j < 4; ++j) {
         const std::string name = "help" + std::to_string(j) + ".txt";
         bool found = false;
+        fs::path unreadable;
+        std::string reason;
         for (const auto& folder : folders) {
-            if (readHelpText(folder / "help" / name, data.helpTexts[static_cast<std::size_t>(j)])) {
+            std::string why;
+            if (readHelpText(folder / "help" / name, data.helpTexts[static_cast<std::size_t>(j)],
+                             &why)) {
                 found = true;
                 break;
             }
+            if (!why.empty() && unreadable.empty()) {
+                unreadable = folder / "help" / name;
+                reason = why;
+            }
         }
         if (!found && options.requireHelp) {
-            data.fatalError = missingHelpMessage(options.programFolder / "help" / name);
+            data.fatalError = unreadable.empty()
+                                  ? missingHelpMessage(options.programFolder / "help" / name)
+                                  : unreadableHelpMessage(unreadable, reason);
             return data;
         }
     }

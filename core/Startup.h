@@ -49,9 +49,13 @@ struct ProgramData {
 
 /// The message shown when a help file is missing.
 std::string missingHelpMessage(const std::filesystem::path& path);
+/// The message shown when a help file is there but cannot be read, with the reason.
+std::string unreadableHelpMessage(const std::filesystem::path& path, const std::string& reason);
 
-/// Reads a help file line by line and joins the lines without separators.
-bool readHelpText(const std::filesystem::path& path, std::string& text);
+/// Reads a help file line by line and joins the lines without separators. False when it
+/// cannot be read; `reason` then says why, and is empty when there is no such file.
+bool readHelpText(const std::filesystem::path& path, std::string& text,
+                  std::string* reason = nullptr);
 
 /// Runs the start-up steps in order: help texts, table files prepared when missing or
 /// damaged, tables loaded, built-in methods compiled.

@@ -234,9 +234,8 @@ void Engine::setUp() {
         firstSeenRow_.assign(static_cast<std::size_t>(rowCount(stage)), 0);
         if (m.roundBlocks != 0) t.occurrences.assign(static_cast<std::size_t>(rowCount(stage)), 0);
     } else {
-        lastOccurrence_.clear();
-        lastOccurrence_.reserve(static_cast<std::size_t>(s_.maxRows_) + 1);
-        previousOccurrence_.assign(static_cast<std::size_t>(s_.maxRows_) + 1, 0);
+        occurrences_.clear();
+        occurrences_.reserve(static_cast<std::size_t>(s_.maxRows_) + 1);
     }
 
     t.touchTrue = true;
@@ -743,16 +742,15 @@ void Engine::checkTruthByIndex(int index) {
 void Engine::checkTruthByText() {
     TouchRecord& t = *touch_;
     const int r = t.rowCount;
-    const auto [it, inserted] = lastOccurrence_.try_emplace(t.row(r), r);
-    if (!inserted) {
-        for (int e = it->second; e != 0; e = previousOccurrence_[static_cast<std::size_t>(e)]) {
-            t.falseMark[static_cast<std::size_t>(r)] = 1;
-            t.falseMark[static_cast<std::size_t>(e)] = 1;
-            ++t.falseRowCount;
-            t.touchTrue = false;
-        }
-        previousOccurrence_[static_cast<std::size_t>(r)] = it->second;
-        it->second = r;
+    Occurrences& seen = occurrences_[t.row(r)];
+    if (seen.count == 0) seen.first = r;
+    ++seen.count;
+    if (seen.count > 1) {
+        // Compared with each earlier occurrence: one false row for each.
+        t.falseRowCount += seen.count - 1;
+        t.falseMark[static_cast<std::size_t>(r)] = 1;
+        t.falseMark[static_cast<std::size_t>(seen.first)] = 1;
+        t.touchTrue = false;
     }
 }
 

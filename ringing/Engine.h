@@ -139,10 +139,14 @@ private:
 
     // Truth on 5 to 8 bells: the row number at which each index first came (0: not yet).
     std::vector<int> firstSeenRow_;
-    // Truth on 9 to 30 bells: each row text to its latest occurrence, and for every row the
-    // occurrence before it, so a row rung k times is compared with its k - 1 twins.
-    std::unordered_map<std::string_view, int> lastOccurrence_;
-    std::vector<int> previousOccurrence_;
+    // Truth on 9 to 30 bells: each row text with its first occurrence and how often it has
+    // come. A row's k-th occurrence is false against its k - 1 twins, which are marked
+    // already, all but the first by their own arrival.
+    struct Occurrences {
+        int first = 0;
+        int count = 0;
+    };
+    std::unordered_map<std::string_view, Occurrences> occurrences_;
 };
 
 } // namespace tollmarch

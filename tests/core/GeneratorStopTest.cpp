@@ -1,0 +1,205 @@
+// A search stopped at any moment: by Stop pressed from another thread at random times, by the
+// window's breathing pump at random counts, and at a composition just listed. Whenever it
+// stops, the run ends cleanly, what was listed is exactly the start of what the whole search
+// lists, every listed composition rings true as listed, Save All holds them all, and the same
+// generator runs the whole search again with the same result.
+#include "TestTables.h"
+#include "core/PermutationTables.h"
+#include "generator/Generator.h"
+#include "generator/GeneratorSettings.h"
+#include "ringing/GoCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace tollmarch {
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    double secondsSinceMidnight() const override { return 0; }
+    std::string shortDate() const override { return "01/02/2024"; }
+};
+
+// Plain Bob Minor 720s with calls at Wrong and Home: a search of some hundreds of thousands
+// of rows that lists a hundred compositions.
+constexpr const char* kSettings = "stage = 6\nmethod = plain\nbobPositions = W H\n"
+                                  "singlePositions = W H\nminLength = 720\nmaxLength = 720\n"
+                                  "allowRotations = no\nsolutionsWanted = 100\n";
+
+GeneratorSettings settings() {
+    GeneratorSettings s;
+    EXPECT_EQ(readGeneratorSettings(kSettings, s), "");
+    return s;
+}
+
+/// Counts the breaths the search takes, and may ask it to stop at one of them.
+class CountingPump final : public EventPump {
+public:
+    void pumpEvents() override {
+        ++pumps;
+        if (generator != nullptr && pumps == stopAt) generator->requestStop();
+    }
+    Generator* generator = nullptr;
+    long stopAt = -1;
+    long pumps = 0;
+};
+
+class StopAtListing final : public GeneratorListener {
+public:
+    void compositionListed(int number, const GeneratedComposition&, std::string_view) override {
+        if (number == stopAt && generator != nullptr) generator->requestStop();
+    }
+    void runEnded(const GeneratorReport&) override { ++ended; }
+    Generator* generator = nullptr;
+    int stopAt = -1;
+    int ended = 0;
+};
+
+struct SearchRun {
+    SearchRun() {
+        pump.generator = &generator;
+        listener.generator = &generator;
+        generator.setListener(&listener);
+    }
+    RecordingErrorSink sink;
+    ErrorReporter errors{sink};
+    CountingPump pump;
+    FixedClock clock;
+    Generator generator{tables(), errors, pump, clock};
+    StopAtListing listener;
+};
+
+std::vector<std::string> listing(const Generator& generator) {
+    std::vector<std::string> lines;
+    for (const GeneratedComposition& c : generator.compositions()) lines.push_back(c.listingLine);
+    return lines;
+}
+
+// The whole search, once for every test.
+const std::vector<std::string>& wholeListing() {
+    static const std::vector<std::string> lines = [] {
+        SearchRun run;
+        run.generator.generate(settings());
+        EXPECT_EQ(run.generator.report().heading, "Search Complete");
+        return listing(run.generator);
+    }();
+    return lines;
+}
+
+/// What holds however a run was stopped.
+void checkStoppedRun(SearchRun& run) {
+    const Generator& g = run.generator;
+    EXPECT_FALSE(g.running());
+    EXPECT_FALSE(g.progress().running);
+    EXPECT_TRUE(run.sink.shown.empty());
+    EXPECT_EQ(run.listener.ended, 1);
+    const GeneratorReport& report = g.report();
+    EXPECT_TRUE(report.searched);
+    const std::vector<std::string> lines = listing(g);
+    EXPECT_EQ(report.solutions, static_cast<int>(lines.size()));
+    EXPECT_EQ(g.progress().solutions, static_cast<int>(lines.size()));
+    if (lines.size() < wholeListing().size()) {
+        EXPECT_EQ(report.heading, "Search Interrupted");
+    }
+    // What was listed is the start of the whole listing, in order, each line whole.
+    ASSERT_LE(lines.size(), wholeListing().size());
+    for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k], wholeListing()[k]);
+
+    // Every listed composition rings true to its listed length, and Save All holds them all.
+    const std::string all = g.saveAllText("01/02/2024");
+    for (int k = 1; k <= static_cast<int>(lines.size()); ++k) {
+        const std::string text = g.compositionText(k, "01/02/2024");
+        EXPECT_NE(all.find(text), std::string::npos) << "composition " << k;
+        RecordingErrorSink sink;
+        FixedClock clock;
+        NullEventPump pump;
+        Settings options;
+        RingSession session(tables(), sink, clock, pump);
+        ASSERT_TRUE(session.go(text, options).rung) << text;
+        EXPECT_TRUE(session.touch().touchTrue);
+        EXPECT_EQ(session.touch().rowCount,
+                  g.compositions()[static_cast<std::size_t>(k - 1)].length);
+    }
+}
+
+/// The same generator, run again to the end, lists everything.
+void checkRunsAgain(SearchRun& run) {
+    run.pump.stopAt = -1;
+    run.listener.stopAt = -1;
+    run.listener.ended = 0;
+    ASSERT_TRUE(run.generator.generate(settings()));
+    EXPECT_EQ(run.generator.report().heading, "Search Complete");
+    EXPECT_EQ(listing(run.generator), wholeListing());
+}
+
+TEST(GeneratorStop, StopPressedFromAnotherThreadAtRandomTimes) {
+    ASSERT_EQ(wholeListing().size(), 100u);
+    // How long the whole search takes here (the sanitizers slow it down many times).
+    const auto start = std::chrono::steady_clock::now();
+    {
+        SearchRun run;
+        run.generator.generate(settings());
+    }
+    const auto whole = std::chrono::steady_clock::now() - start;
+
+    std::mt19937 random(4711);
+    for (int k = 0; k < 6; ++k) {
+        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(whole) *
+                           std::uniform_real_distribution<double>(0.05, 0.95)(random);
+        SCOPED_TRACE("stopped after " + std::to_string(delay.count()) + " us");
+        SearchRun run;
+        std::atomic<bool> started{false};
+        std::thread stopper([&] {
+            while (!started.load()) std::this_thread::yield();
+            std::this_thread::sleep_for(delay);
+            run.generator.requestStop();
+        });
+        started.store(true);
+        run.generator.generate(settings());
+        stopper.join();
+        checkStoppedRun(run);
+        checkRunsAgain(run);
+    }
+}
+
+TEST(GeneratorStop, StopAtRandomBreathsOfTheSearch) {
+    // Every breath the search takes is a moment the window could handle Stop.
+    long breaths = 0;
+    {
+        SearchRun run;
+        run.generator.generate(settings());
+        breaths = run.pump.pumps;
+    }
+    ASSERT_GT(breaths, 10);
+    std::mt19937 random(1805);
+    for (const long at : {1L, 2L, breaths / 2, breaths - 1,
+                          std::uniform_int_distribution<long>(3, breaths - 2)(random)}) {
+        SCOPED_TRACE("stopped at breath " + std::to_string(at));
+        SearchRun run;
+        run.pump.stopAt = at;
+        run.generator.generate(settings());
+        checkStoppedRun(run);
+        EXPECT_EQ(run.generator.report().heading, "Search Interrupted");
+        checkRunsAgain(run);
+    }
+}
+
+TEST(GeneratorStop, StopAsACompositionIsListed) {
+    for (const int at : {1, 37, 99}) {
+        SCOPED_TRACE("stopped at composition " + std::to_string(at));
+        SearchRun run;
+        run.listener.stopAt = at;
+        run.generator.generate(settings());
+        checkStoppedRun(run);
+        EXPECT_EQ(run.generator.compositions().size(), static_cast<std::size_t>(at));
+        checkRunsAgain(run);
+    }
+}
+
+} // namespace
+} // namespace tollmarch

@@ -1,0 +1,12 @@
+// libFuzzer target: a generator settings file, read, written back and searched briefly.
+// The body is in FuzzEntries.h, shared with the regression test.
+#include "FuzzEntries.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tollmarch::fuzz::readGeneratorSettingsFile(
+        std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

@@ -1,0 +1,11 @@
+// libFuzzer target: a method library file, listed, and its first methods used and rung.
+// The body is in FuzzEntries.h, shared with the regression test.
+#include "FuzzEntries.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tollmarch::fuzz::loadLibrary(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
