@@ -18,10 +18,6 @@ namespace {
 const char* const kOpenFilter = "All Files (*);;Text Files (*.txt)";
 const char* const kSaveFilter = "Text Files (*.txt);;All Files (*)";
 
-std::filesystem::path toFsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 // The editor keeps lines apart with bare line feeds; the core wants CR LF.
 QString forEditor(const std::string& coreText) {
     QString text = fromCore(coreText);

@@ -1,4 +1,5 @@
 #include "shell/GeneratorWindow.h"
+#include "shell/QtPlatform.h"
 
 #include "core/Method.h"
 #include "core/Stage.h"
@@ -52,19 +53,6 @@ constexpr int kProgressIntervalMs = 250;
 constexpr const char* kPositionLetters = "BIFVMWH";
 constexpr int kFifths = 3;
 constexpr int kMiddle = 4;
-
-// The hourglass for the length of a command.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-std::filesystem::path toFsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // Text from the generator (CR LF line ends) for a text box.
 QString forTextBox(std::string_view coreText) {

@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+#include "shell/QtPlatform.h"
 
 #include "output/OutputText.h"
 #include "output/RowsText.h"
@@ -51,19 +52,6 @@ double readNumber(const QSettings& settings, const char* key, double fallback) {
     bool ok = false;
     const double value = settings.value(QString::fromLatin1(key)).toString().toDouble(&ok);
     return ok ? value : fallback;
-}
-
-// The hourglass for the length of a command.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-std::filesystem::path toFsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 QString selectedText(QWidget* widget) {

@@ -26,10 +26,6 @@ QString text(std::string_view coreText) {
     return fromCore(coreText);
 }
 
-std::filesystem::path toFsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 } // namespace
 
 MethodsLibraryTab::MethodsLibraryTab(UserDialogs& dialogs, QWidget* page)

@@ -28,10 +28,6 @@ constexpr double kReferencePoints = 100.0;
 // The rules of a text page: half a point.
 constexpr double kRuleWidthTwips = 10.0;
 
-std::filesystem::path toFsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 double dotsPerInch(const QPaintDevice* device) {
     const int dpi = device ? device->logicalDpiY() : 0;
     return dpi > 0 ? dpi : 96.0;

@@ -3,12 +3,25 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTime>
 
 namespace tollmarch {
+
+std::filesystem::path toFsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+BusyPointer::BusyPointer() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyPointer::~BusyPointer() {
+    QGuiApplication::restoreOverrideCursor();
+}
 
 void QtEventPump::pumpEvents() {
     QCoreApplication::processEvents(flags_);

@@ -7,7 +7,10 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+
+#include <filesystem>
 
 namespace tollmarch {
 
@@ -21,6 +24,19 @@ public:
 
 private:
     QEventLoop::ProcessEventsFlags flags_;
+};
+
+/// A file name the user chose, as the core's file functions take it (in the file system's
+/// own encoding).
+std::filesystem::path toFsPath(const QString& path);
+
+/// The hourglass for the length of a command.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
 /// The time of day from the system clock, to the millisecond.
