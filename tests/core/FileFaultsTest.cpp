@@ -34,12 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 0; }
-    std::string shortDate() const override { return "01/02/2024"; }
-};
-
 class FileFaults : public ::testing::Test {
 protected:
     void SetUp() override {

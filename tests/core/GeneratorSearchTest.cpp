@@ -17,12 +17,6 @@
 namespace tollmarch {
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 0; }
-    std::string shortDate() const override { return "01/02/2024"; }
-};
-
 GeneratorSettings settingsFrom(const std::string& text) {
     GeneratorSettings s;
     const std::string error = readGeneratorSettings(text, s);

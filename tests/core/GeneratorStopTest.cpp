@@ -19,12 +19,6 @@
 namespace tollmarch {
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 0; }
-    std::string shortDate() const override { return "01/02/2024"; }
-};
-
 // Plain Bob Minor 720s with calls at Wrong and Home: a search of some hundreds of thousands
 // of rows that lists a hundred compositions.
 constexpr const char* kSettings = "stage = 6\nmethod = plain\nbobPositions = W H\n"

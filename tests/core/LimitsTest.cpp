@@ -20,12 +20,6 @@
 namespace tollmarch {
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 0; }
-    std::string shortDate() const override { return "01/02/2024"; }
-};
-
 // One composition rung as the Go command rings it, with everything kept for the checks.
 struct Rung {
     explicit Rung(const std::string& text, Settings options = {}) : settings(options) {
