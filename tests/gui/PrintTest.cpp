@@ -72,14 +72,17 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-/// The text of a PDF file (or of one page of it), as pdftotext lays it out.
+/// The text of a PDF file (or of one page of it), as pdftotext lays it out. A proportional
+/// font draws "ff", "fi" and "fl" as one ligature glyph, which pdftotext reads back as one
+/// character (U+FB00 and so on); compatibility normalisation spells them out again, so a
+/// temporary folder's random name compares whatever letters it happens to hold.
 QString pdfText(const QString& path, int page = 0) {
     QStringList arguments{QStringLiteral("-layout")};
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
                   << QString::number(page);
     arguments << path << QStringLiteral("-");
-    return run(QStringLiteral("pdftotext"), arguments);
+    return run(QStringLiteral("pdftotext"), arguments).normalized(QString::NormalizationForm_KC);
 }
 
 /// The lines of a PDF's text, blank ones dropped and runs of blanks closed up.
