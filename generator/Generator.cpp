@@ -377,6 +377,7 @@ bool GeneratorRun::prepare() {
         return false;
     }
     st_ = &tables_.forStage(stage_);
+    obsPlaceOf_.assign(static_cast<std::size_t>(st_->rows), 0);
     rows_ = st_->rows;
 
     // The first `stage` characters of each change must be a row of the stage.
@@ -811,6 +812,17 @@ void GeneratorRun::buildChoiceTable() {
             choiceTable_[static_cast<std::size_t>(slotIndex)][static_cast<std::size_t>(k)] =
                 closed[static_cast<std::size_t>(slotIndex)];
     }
+    // The letter each call is written with, by the observation bell's place; where two
+    // letters name one place the later one is written.
+    for (auto& letters : positionLetter_) letters.fill('?');
+    if (!byLeadNumber_)
+        for (int kind = 0; kind < 2; ++kind)
+            for (const char letter : positionLetters(stage_)) {
+                const int q = positionKey(letter, kind == 1);
+                if (q >= 1 && q <= kChoiceKeys)
+                    positionLetter_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(q)] =
+                        letter;
+            }
 }
 
 // Opening calls: lead ends rung before the search, each a lead body and its call. They are
@@ -927,6 +939,7 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
     if (from == 0 && to >= 0) {
         if (const std::int32_t* rows = leadBodyRows(m, currentMethod_, to)) {
             rows += static_cast<std::ptrdiff_t>(genRow_) * leadBodies_[currentMethod_].width;
+            if (ringBodyAtOnce(rows, to + 1)) return;
             for (int i = 0; i <= to; ++i) {
                 genRow_ = rows[i];
                 checkRow(0);
@@ -941,6 +954,41 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
         checkRow(0);
         if (!leadIsTrue_) return;
     }
+}
+
+// Most lead bodies the search tries meet nothing: no row of theirs is in the touch or marked,
+// none is the finish row, and the lead cannot reach the length limit or a part end. Such a
+// body is first read through without changing anything and then taken whole, which is what
+// the row test would do row by row, with the same counts and marks. Anything else returns
+// false having changed nothing, and the body is rung row by row, so a false lead fails at
+// its first false row as always.
+bool GeneratorRun::ringBodyAtOnce(const std::int32_t* rows, int count) {
+    const int base = rowsRung_;
+    if (splitLeads_ > splitLimit_ || base + count > genMax_) return false;
+    if (parts_ > 1 && base < partLength_ && base + count >= partLength_) return false;
+    std::uint32_t* const state = rowState_.data();
+    const std::int32_t finish = genFinishRow_;
+    // A row with crossed tenors may come at handstroke: after an even number of rows.
+    const std::uint32_t masks[2] = {~rowbits::kNotAtBackstroke, ~0u};
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t row = rows[i];
+        if ((state[row] & masks[(base + i) & 1]) != 0 || row == finish) return false;
+    }
+    const std::uint32_t depth =
+        optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u;
+    const std::uint32_t strokes[2] = {depth | rowbits::kRungAtHand, depth | rowbits::kRungAtBack};
+    int* const rung = rungRows_.data() + base + 1;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t row = rows[i];
+        state[row] = (state[row] & rowbits::kStatic) | strokes[(base + i) & 1];
+        rung[i] = row;
+    }
+    rowsTried += count;
+    rowsRung_ = base + count;
+    if (rowsRung_ > longestReached_) longestReached_ = rowsRung_;
+    genRow_ = rows[count - 1];
+    leadIsTrue_ = true;
+    return true;
 }
 
 const std::int32_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int record, int lastChange) {
@@ -1057,8 +1105,12 @@ bool GeneratorRun::pushCallNode() {
     n.splitAdded = 0;
     // Only a lead end reads a row's text: the observation bell's place gives the calling
     // position.
-    const std::string_view row = st_->rowText(genRow_);
-    n.obsPlace = static_cast<int>(row.find(static_cast<char>('0' + stage_))) + 1;
+    std::int8_t& place = obsPlaceOf_[static_cast<std::size_t>(genRow_)];
+    if (place == 0) {
+        const std::string_view row = st_->rowText(genRow_);
+        place = static_cast<std::int8_t>(row.find(static_cast<char>('0' + stage_)) + 1);
+    }
+    n.obsPlace = place;
     if (repeatMode_) {
         const CallNode& src = callNodes_[static_cast<std::size_t>((d - 1) % nodesPerPart_ + 1)];
         n.choice = {0, src.choice[static_cast<std::size_t>(std::clamp(src.nextChoice - 1, 1, 4))],
@@ -1087,10 +1139,9 @@ void GeneratorRun::appendPair(int type) {
     if (byLeadNumber_) {
         if (node.leadNumber >= 1 && node.leadNumber <= static_cast<int>(kLeadNumberLetters.size()))
             position = kLeadNumberLetters[static_cast<std::size_t>(node.leadNumber - 1)];
-    } else {
-        const bool single = type == kSingle;
-        for (const char letter : positionLetters(stage_))
-            if (positionKey(letter, single) == node.obsPlace) position = letter;
+    } else if (node.obsPlace >= 1 && node.obsPlace <= kChoiceKeys) {
+        position =
+            positionLetter_[type == kSingle ? 1 : 0][static_cast<std::size_t>(node.obsPlace)];
     }
     callString_ += position;
 }
@@ -1154,7 +1205,7 @@ void GeneratorRun::callStep() {
                 genRow_ = st_->transition(m.changes[base + i], genRow_);
                 std::uint32_t mark = 0;
                 if (stage_ == 8 && !repeatMode_) {
-                    const int flag = tables_.tenorsTogetherFlag(genRow_) == '1' ? 1 : 0;
+                    const int flag = st_->tenorsTogetherFlag(genRow_) == '1' ? 1 : 0;
                     splitLeads_ += flag;
                     node.splitAdded += flag;
                     mark = rowbits::kLeadEndRowMark;

@@ -146,6 +146,7 @@ private:
     void appendPair(int type);
     void withdrawTo(int count);
     void checkRow(std::uint32_t leadEndMark);
+    bool ringBodyAtOnce(const std::int32_t* rows, int count);
     void countFailure();
     void clash(int depth);
     bool partEndPasses(int rowIndex) const;
@@ -258,7 +259,11 @@ private:
     std::string callString_;
     std::vector<int> leadHeadRows_; ///< row index after the k-th lead end (-1 none)
     std::array<std::array<int, kChoiceKeys + 1>, 4> choiceTable_{}; ///< [slot][key]
-    std::array<std::array<int, kMaxStage + 1>, 2> callShift_{};     ///< [bob, single][place]
+    /// The position letter a call is written with, [bob 0, single 1][observation place].
+    std::array<std::array<char, kChoiceKeys + 1>, 2> positionLetter_{};
+    /// The observation bell's place in each row (0 until a lead end has needed it).
+    std::vector<std::int8_t> obsPlaceOf_;
+    std::array<std::array<int, kMaxStage + 1>, 2> callShift_{}; ///< [bob, single][place]
 
     // Counters and flags of the search.
     int bobsUsed_ = 0, singlesUsed_ = 0, splitLeads_ = 0;
