@@ -186,15 +186,18 @@ std::string musicSection(const TouchRecord& touch, const CompositionModel& model
     const std::string tail = even ? std::string{alphabet[static_cast<std::size_t>(n - 1)],
                                                 alphabet[static_cast<std::size_t>(n - 2)]}
                                   : std::string();
-    for (int r = 1; r <= touch.touchLength; ++r) {
-        const std::string_view row = touch.row(r);
+    const auto width = static_cast<std::size_t>(n);
+    const std::string_view rows = touch.rowData;
+    const int last =
+        n < 1 ? 0 : std::min(touch.touchLength, static_cast<int>(rows.size() / width) - 1);
+    for (int r = 1; r <= last; ++r) {
+        const std::string_view row = rows.substr(static_cast<std::size_t>(r) * width, width);
         for (std::size_t k = 0; k < named.size(); ++k) {
-            if (!row.empty() && row.front() == patterns[k].second.front() &&
-                row == patterns[k].second)
-                named[k].push_back(r);
+            const std::string& pattern = patterns[k].second;
+            if (pattern.size() != width || row[0] != pattern[0] || row[1] != pattern[1]) continue;
+            if (row == pattern) named[k].push_back(r);
         }
-        if (even && r % 2 == 0 && row[static_cast<std::size_t>(n - 2)] == tail[0] &&
-            row[static_cast<std::size_t>(n - 1)] == tail[1])
+        if (even && r % 2 == 0 && row[width - 2] == tail[0] && row[width - 1] == tail[1])
             reversedTenors.push_back(r);
     }
     std::string out;

@@ -88,16 +88,20 @@ const std::array<MethodRecord, kBuiltInMethodCount + 1>& builtInMethods() {
 }
 
 MethodTable::MethodTable() {
+    // Fresh records are empty already; only the built-in ones need filling.
+    for (int k = 1; k <= kBuiltInMethodCount; ++k) touched_[static_cast<std::size_t>(k)] = true;
     loadBuiltInMethods();
 }
 
 void MethodTable::loadBuiltInMethods() {
     const auto& builtIns = builtInMethods();
-    records_.at(0) = MethodRecord{};
-    for (int k = 1; k <= kBuiltInMethodCount; ++k)
-        records_.at(k) = builtIns[static_cast<std::size_t>(k)];
-    for (int k = kFirstCompositionRecord; k <= kLastMethodRecord; ++k)
-        records_.at(k) = MethodRecord{};
+    for (int k = 0; k <= kLastMethodRecord; ++k) {
+        bool& touched = touched_[static_cast<std::size_t>(k)];
+        if (!touched) continue;
+        records_.at(k) = k >= 1 && k <= kBuiltInMethodCount ? builtIns[static_cast<std::size_t>(k)]
+                                                            : MethodRecord{};
+        touched = false;
+    }
 }
 
 void resetCallShifts(CallShifts& shifts) {

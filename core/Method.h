@@ -109,11 +109,20 @@ public:
     /// every other field 0, 63 to 200 empty.
     void loadBuiltInMethods();
 
-    MethodRecord& operator[](int record) { return records_.at(record); }
+    /// Writable access marks the record as possibly changed, so that the next load restores
+    /// it; a record that was only read through a const table is left as it is.
+    MethodRecord& operator[](int record) {
+        MethodRecord& r = records_.at(record);
+        touched_[static_cast<std::size_t>(record)] = true;
+        return r;
+    }
     const MethodRecord& operator[](int record) const { return records_.at(record); }
 
 private:
     BoundedArray<MethodRecord, 0, kLastMethodRecord> records_;
+    // A record is some 2 KB: a parse restores only the records handed out for writing since
+    // the last load, instead of copying all 201 every time.
+    std::array<bool, kLastMethodRecord + 1> touched_{};
 };
 
 /// The 62 built-in methods as compiled records (index 1 to 62; index 0 is empty). Built

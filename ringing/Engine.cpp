@@ -4,6 +4,7 @@
 #include "core/PermutationTables.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tollmarch {
 
@@ -154,6 +155,8 @@ void Engine::setUp() {
     const int stage = m.stage;
     t.stage = stage;
     stageTables_ = stage <= kMaxTableStage ? &tables_.forStage(stage) : nullptr;
+    if (stage >= 1 && stage <= kMaxStage)
+        s_.tenorBell_ = bellAlphabet(stage)[static_cast<std::size_t>(stage - 1)];
 
     // Calling list: a part end at the very start waits for nothing but marks the wait.
     if (m.callList.at(1) == "CWA000") {
@@ -694,19 +697,44 @@ void Engine::recordRow() {
     ++t.rowCount;
     if (stage <= kMaxTableStage) {
         checkTruthByIndex(s_.currentRowIndex_);
-        const std::string_view text = stageTables_->rowText(s_.currentRowIndex_);
-        std::copy(text.begin(), text.end(), s_.currentRow_.begin() + 1);
+        const char* text = stageTables_->rowText(s_.currentRowIndex_).data();
+        char* row = s_.currentRow_.data() + 1;
+        // One copy of a fixed size for each table stage: a few moves, not a call.
+        switch (stage) {
+        case 5:
+            std::memcpy(row, text, 5);
+            break;
+        case 6:
+            std::memcpy(row, text, 6);
+            break;
+        case 7:
+            std::memcpy(row, text, 7);
+            break;
+        case 8:
+            std::memcpy(row, text, 8);
+            break;
+        default:
+            std::copy_n(text, stage, row);
+            break;
+        }
+        // Appended from the table rather than from the row just written, which the processor
+        // could not yet forward to a read of another size.
+        t.rowData.append(text, static_cast<std::size_t>(stage));
         if (s_.currentRowIndex_ == s_.finishRowIndex_) {
             ++s_.roundBlocksSeen_;
             if (s_.roundBlocksSeen_ == m.roundBlocks || m.roundBlocks == 0) t.cameRound = true;
         }
+    } else {
+        t.rowData.append(currentRowText());
     }
-    t.rowData.append(currentRowText());
     if (stage > kMaxTableStage) {
         if (t.row(t.rowCount) == s_.finishRowText_) t.cameRound = true;
         checkTruthByText();
     }
-    if (stage > 5) checkRollUp();
+    // On 7 bells and more a roll-up has the tenor home; on Minor any row may be one.
+    if (stage == 6 ||
+        (stage > 6 && s_.currentRow_[static_cast<std::size_t>(stage)] == s_.tenorBell_))
+        checkRollUp();
     if (m.spliced) ++method(m.currentMethod).changesRung;
     detectPartEnd();
     if (hooks_ && m.generating && stage <= kMaxTableStage) {
@@ -732,7 +760,7 @@ void Engine::checkTruthByIndex(int index) {
         t.falseMark[static_cast<std::size_t>(firstSeenRow_[i])] = 1;
         ++t.falseRowCount;
     } else {
-        firstSeenRow_[i] = t.rowCount;
+        firstSeenRow_[i] = static_cast<std::uint16_t>(t.rowCount);
     }
 }
 
@@ -760,7 +788,9 @@ void Engine::checkRollUp() {
     TouchRecord& t = *touch_;
     const std::string_view row = t.row(t.rowCount);
     const std::string_view alphabet = bellAlphabet(model_.stage);
-    if (row.substr(6) != alphabet.substr(6, row.size() - 6)) return;
+    // From the back: the tenor is out of place in most rows.
+    for (std::size_t i = row.size(); i-- > 6;)
+        if (row[i] != alphabet[i]) return;
     const char x = row[4], y = row[5];
     const bool pair = (x == '5' && y == '6') || (x == '6' && y == '5') || (x == '4' && y == '6') ||
                       (x == '6' && y == '4') || (x == '4' && y == '5') || (x == '5' && y == '4');
@@ -781,12 +811,18 @@ int Engine::observationPlaceBell(int place) const {
 void Engine::detectPartEnd() {
     CompositionModel& m = model_;
     TouchRecord& t = *touch_;
+    // Most rows: no part end is looked for, or none can be found.
+    if (!s_.waitingForPartEnd_ || !(m.hasPartEnds || s_.afterFirstRepeat_ || m.fuzzyPartEnds))
+        return;
     const int stage = m.stage;
     const std::string& expected = m.partEnds.at(s_.partEndCursor_);
     // Nothing to look for when the list holds no row there (it ends with "/R").
     const bool haveRow = static_cast<int>(expected.size()) >= stage && expected != "/R";
     bool found = false;
-    if (m.hasPartEnds && s_.waitingForPartEnd_ && haveRow) found = t.row(t.rowCount) == expected;
+    if (m.hasPartEnds && s_.waitingForPartEnd_ && haveRow) {
+        const std::string_view row = t.row(t.rowCount);
+        found = row[0] == expected[0] && row == expected;
+    }
     if ((s_.afterFirstRepeat_ || m.fuzzyPartEnds) && s_.waitingForPartEnd_ && haveRow) {
         int matches = s_.partEndMatchStart_;
         // The part end is applied as a permutation to the row at which this repetition

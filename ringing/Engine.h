@@ -132,13 +132,17 @@ private:
         int textObservationBell_ = 0;
         int leadToken_ = 1;
         int maxRows_ = kMaxRows;
+        char tenorBell_ = 0; ///< the stage's last bell: a roll-up ends with it
         bool nothingToRing_ = false;
         int lastPumpBlock_ = 0;
     };
     RunState s_;
 
     // Truth on 5 to 8 bells: the row number at which each index first came (0: not yet).
-    std::vector<int> firstSeenRow_;
+    // Row numbers fit in 16 bits (a touch has at most 40320 rows), which halves the array
+    // that every touch on 5 to 8 bells clears.
+    std::vector<std::uint16_t> firstSeenRow_;
+    static_assert(kMaxRows <= 0xFFFF);
     // Truth on 9 to 30 bells: each row text with its first occurrence and how often it has
     // come. A row's k-th occurrence is false against its k - 1 twins, which are marked
     // already, all but the first by their own arrival.

@@ -122,6 +122,18 @@ TEST(MethodTable, RestoresTheBuiltInMethodsAndClearsTheRest) {
     EXPECT_TRUE(table[200].empty());
     EXPECT_THROW(table[201], CapacityExceeded);
     EXPECT_THROW(table[-1], CapacityExceeded);
+
+    // A load restores only what was handed out for writing, so every later round of changes,
+    // and a copy of a changed table, must be restored as well.
+    table[200].stage = 6;
+    table[62].leadLength = 1;
+    MethodTable copy = table;
+    table.loadBuiltInMethods();
+    copy.loadBuiltInMethods();
+    for (const MethodTable* t : {&table, &copy}) {
+        EXPECT_TRUE((*t)[200].empty());
+        EXPECT_EQ((*t)[62], builtInMethods()[62]);
+    }
 }
 
 TEST(CallShifts, Defaults) {
