@@ -378,6 +378,12 @@ bool GeneratorRun::prepare() {
     }
     st_ = &tables_.forStage(stage_);
     obsPlaceOf_.assign(static_cast<std::size_t>(st_->rows), 0);
+    tenorsApart_.clear();
+    if (stage_ == 8) {
+        tenorsApart_.resize(static_cast<std::size_t>(st_->rows));
+        for (int r = 0; r < st_->rows; ++r)
+            tenorsApart_[static_cast<std::size_t>(r)] = st_->tenorsTogetherFlag(r) == '1' ? 1 : 0;
+    }
     rows_ = st_->rows;
 
     // The first `stage` characters of each change must be a row of the stage.
@@ -936,14 +942,22 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
     }
     to = std::min(to, ChangeArray::last);
     leadIsTrue_ = true;
+    e.tableHead = -1;
     if (from == 0 && to >= 0) {
-        if (const std::int32_t* rows = leadBodyRows(m, currentMethod_, to)) {
-            rows += static_cast<std::ptrdiff_t>(genRow_) * leadBodies_[currentMethod_].width;
-            if (ringBodyAtOnce(rows, to + 1)) return;
-            for (int i = 0; i <= to; ++i) {
-                genRow_ = rows[i];
-                checkRow(0);
-                if (!leadIsTrue_) return;
+        if (const std::uint16_t* rows = leadBodyRows(m, currentMethod_, to)) {
+            const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(currentMethod_)];
+            const int head = genRow_;
+            rows += static_cast<std::ptrdiff_t>(head) * body.stride;
+            if (!ringBodyAtOnce(rows, to + 1)) {
+                for (int i = 0; i <= to; ++i) {
+                    genRow_ = rows[i];
+                    checkRow(0);
+                    if (!leadIsTrue_) return;
+                }
+            }
+            if (leadIsTrue_ && to == body.width - 1 && body.calls > 0) {
+                e.tableHead = head;
+                e.tableMethod = currentMethod_;
             }
             return;
         }
@@ -962,7 +976,7 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
 // the row test would do row by row, with the same counts and marks. Anything else returns
 // false having changed nothing, and the body is rung row by row, so a false lead fails at
 // its first false row as always.
-bool GeneratorRun::ringBodyAtOnce(const std::int32_t* rows, int count) {
+bool GeneratorRun::ringBodyAtOnce(const std::uint16_t* rows, int count) {
     const int base = rowsRung_;
     if (splitLeads_ > splitLimit_ || base + count > genMax_) return false;
     if (parts_ > 1 && base < partLength_ && base + count >= partLength_) return false;
@@ -991,29 +1005,45 @@ bool GeneratorRun::ringBodyAtOnce(const std::int32_t* rows, int count) {
     return true;
 }
 
-const std::int32_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int record, int lastChange) {
+const std::uint16_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int record, int lastChange) {
     if (record < 0 || record > kLastMethodRecord) return nullptr;
     LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(record)];
     if (!body.rows.empty()) return lastChange < body.width ? body.rows.data() : nullptr;
     // A short search never makes the table: it would cost more than the search.
     if (++body.leadsRung < st_->rows / 4) return nullptr;
-    const int width = std::min(m.leadLength - m.callChangeCount, ChangeArray::last + 1);
+    const int c = m.callChangeCount;
+    const int width = std::min(m.leadLength - c, ChangeArray::last + 1);
     if (width <= 0 || lastChange >= width) return nullptr;
+    // The lead ends follow the body when a body is always the whole lead up to them.
+    const int calls = !halfLeadMode_ && !m.isStedman && width == m.leadLength - c && c > 0 ? c : 0;
+    const int stride = width + 3 * calls;
     const StageTables& st = *st_;
-    body.rows.resize(static_cast<std::size_t>(st.rows) * static_cast<std::size_t>(width));
+    static_assert(kMaxRows <= 0xFFFF, "row indexes are kept in 16 bits");
+    body.rows.resize(static_cast<std::size_t>(st.rows) * static_cast<std::size_t>(stride));
     for (int h = 0; h < st.rows; ++h) {
-        std::int32_t row = h;
-        std::int32_t* out = body.rows.data() + static_cast<std::ptrdiff_t>(h) * width;
-        for (int i = 0; i < width; ++i) out[i] = row = st.transition(m.changes[i], row);
+        int row = h;
+        std::uint16_t* out = body.rows.data() + static_cast<std::ptrdiff_t>(h) * stride;
+        for (int i = 0; i < width; ++i)
+            out[i] = static_cast<std::uint16_t>(row = st.transition(m.changes[i], row));
+        for (int type = kPlain; type <= kSingle && calls > 0; ++type) {
+            const int base = slot::kLeadEnd + kTypeOffset[static_cast<std::size_t>(type)];
+            int end = row;
+            for (int j = 0; j < calls; ++j)
+                out[width + (type - kPlain) * calls + j] =
+                    static_cast<std::uint16_t>(end = st.transition(m.changes[base + j], end));
+        }
     }
     body.width = width;
+    body.stride = stride;
+    body.calls = calls;
     return body.rows.data();
 }
 
 void GeneratorRun::withdrawTo(int count) {
-    for (int k = rowsRung_; k > count; --k)
-        rowState_[static_cast<std::size_t>(rungRows_[static_cast<std::size_t>(k)])] &=
-            rowbits::kStatic;
+    for (int k = rowsRung_; k > count; --k) {
+        const auto row = static_cast<std::size_t>(rungRows_[static_cast<std::size_t>(k)]);
+        rowState_[row] &= rowbits::kStatic;
+    }
     rowsRung_ = count;
 }
 
@@ -1201,11 +1231,24 @@ void GeneratorRun::callStep() {
             node.entryCount = rowsRung_;
             node.splitAdded = 0;
             atLeadEnd_ = true;
+            // After a body read from its method's lead table the lead end is read from the
+            // same place, next to the body's rows.
+            const std::uint16_t* tableEnd = nullptr;
+            const MethodNode& body = methodNodes_[static_cast<std::size_t>(methodDepth_)];
+            if (body.tableHead >= 0 && body.tableMethod == currentMethod_ && type >= kPlain &&
+                type <= kSingle &&
+                base == slot::kLeadEnd + kTypeOffset[static_cast<std::size_t>(type)]) {
+                const LeadBodyRows& table = leadBodies_[static_cast<std::size_t>(currentMethod_)];
+                if (table.calls == m.callChangeCount)
+                    tableEnd = table.rows.data() +
+                               static_cast<std::ptrdiff_t>(body.tableHead) * table.stride +
+                               table.width + (type - kPlain) * table.calls;
+            }
             for (int i = 0; i < m.callChangeCount; ++i) {
-                genRow_ = st_->transition(m.changes[base + i], genRow_);
+                genRow_ = tableEnd ? tableEnd[i] : st_->transition(m.changes[base + i], genRow_);
                 std::uint32_t mark = 0;
                 if (stage_ == 8 && !repeatMode_) {
-                    const int flag = st_->tenorsTogetherFlag(genRow_) == '1' ? 1 : 0;
+                    const int flag = tenorsApart_[static_cast<std::size_t>(genRow_)];
                     splitLeads_ += flag;
                     node.splitAdded += flag;
                     mark = rowbits::kLeadEndRowMark;

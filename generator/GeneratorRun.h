@@ -76,6 +76,10 @@ struct MethodNode {
     int entryRow = 0;
     int entryCount = 0;
     int half = 1; ///< -1: the first half (quick six) of a lead, +1 the second or a whole lead
+    /// When the whole body was read from its method's lead table: the lead head it started
+    /// from and the method record, so that the lead end can be read from the same place.
+    int tableHead = -1;
+    int tableMethod = 0;
 };
 
 /// A listed composition's place in the stored touches, and the working slot.
@@ -146,7 +150,7 @@ private:
     void appendPair(int type);
     void withdrawTo(int count);
     void checkRow(std::uint32_t leadEndMark);
-    bool ringBodyAtOnce(const std::int32_t* rows, int count);
+    bool ringBodyAtOnce(const std::uint16_t* rows, int count);
     void countFailure();
     void clash(int depth);
     bool partEndPasses(int rowIndex) const;
@@ -207,16 +211,22 @@ private:
     int rows_ = 720; ///< n!
     const StageTables* st_ = nullptr;
     /// The rows of each method's lead body from every lead head, made once a method has
-    /// rung enough leads for the table to pay for itself: element h * width + i is the row
-    /// after change i of a lead that starts at row h. Reading a lead's rows from one place
-    /// replaces a chain of table reads in which each waits for the one before.
+    /// rung enough leads for the table to pay for itself: element h * stride + i is the row
+    /// after change i of a lead that starts at row h. When the body is the whole lead but
+    /// its lead end, the rows of the plain, bob and single lead ends follow it (`calls` rows
+    /// each). Reading a lead's rows from one place replaces a chain of table reads in which
+    /// each waits for the one before; 16 bits hold any row index of 5 to 8 bells.
     struct LeadBodyRows {
-        std::vector<std::int32_t> rows;
+        std::vector<std::uint16_t> rows;
         int width = 0;
+        int stride = 0;
+        int calls = 0;
         std::int64_t leadsRung = 0;
     };
     std::array<LeadBodyRows, kLastMethodRecord + 1> leadBodies_;
-    const std::int32_t* leadBodyRows(const MethodRecord& method, int record, int lastChange);
+    const std::uint16_t* leadBodyRows(const MethodRecord& method, int record, int lastChange);
+    /// 8 bells: 1 where a lead-end row has the tenors apart.
+    std::vector<std::uint8_t> tenorsApart_;
     int leadsInCourse_ = 1;
     int genMin_ = 1, genMax_ = 720;
     int parts_ = 1, partLength_ = 0;
