@@ -162,7 +162,8 @@ int commandGenerate(const std::vector<std::string>& args) {
     std::cerr << report.heading << '\n'
               << report.found << '\n'
               << report.elapsed << '\n'
-              << failuresPanel(report.failures) << ", " << generator.rowsTried() << " rows tried\n";
+              << failuresPanel(report.failures) << ", " << generator.rowsTried() << " rows tried, "
+              << generator.leadsTried() << " leads tried\n";
     const std::string date = clock.shortDate();
     if (texts) {
         const int n = static_cast<int>(generator.compositions().size());

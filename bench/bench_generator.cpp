@@ -83,8 +83,8 @@ void BM_Generate(benchmark::State& state) {
 }
 
 // The pinned searches (their results are checked by the tests), with rows and leads tried
-// per second. A lead is counted for every lead the search starts; rows per lead differ by
-// method, so leads are rows divided by the lead length.
+// per second. A lead is counted for every lead body the search begins to prove, whether it
+// proves true or fails at its first false row; each of its lead ends is not counted again.
 void BM_PinnedSearch(benchmark::State& state) {
     const auto& search = benchsearch::kPinnedSearches[state.range(0)];
     GeneratorSettings settings;
@@ -97,18 +97,18 @@ void BM_PinnedSearch(benchmark::State& state) {
     ErrorReporter errors(sink);
     NullEventPump pump;
     FixedClock clock;
-    std::int64_t rows = 0;
+    std::int64_t rows = 0, leads = 0;
     for (auto _ : state) {
         Generator generator(tables(), errors, pump, clock);
         generator.generate(settings);
         rows += generator.rowsTried();
+        leads += generator.leadsTried();
         if (generator.rowsTried() != search.rowsTried) state.SkipWithError("not the pinned search");
     }
-    const int leadLength = settings.stage == 6 ? (settings.method == "plain" ? 12 : 24) : 32;
     state.counters["rowsTriedPerSecond"] =
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
     state.counters["leadsTriedPerSecond"] =
-        benchmark::Counter(static_cast<double>(rows) / leadLength, benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(leads), benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -148,6 +148,9 @@ bool Generator::saveAll(const std::filesystem::path& path, std::string_view date
 std::int64_t Generator::rowsTried() const {
     return run_->rowsTried;
 }
+std::int64_t Generator::leadsTried() const {
+    return run_->leadsTried;
+}
 std::int64_t Generator::failures() const {
     return run_->failures;
 }
@@ -180,7 +183,7 @@ bool GeneratorRun::generate(const GeneratorSettings& settings) {
     startTime_ = clock_.secondsSinceMidnight();
     report = GeneratorReport{};
     solutions.clear();
-    rowsTried = 0;
+    rowsTried = leadsTried = 0;
     // The method records are made afresh for every run.
     for (LeadBodyRows& body : leadBodies_) body = LeadBodyRows{};
     failures = 0;
@@ -923,6 +926,7 @@ int GeneratorRun::leadEndGroup() const {
 }
 
 void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset) {
+    ++leadsTried;
     const int L = m.leadLength;
     const int c = m.callChangeCount;
     int from = offset, to = L - c - 1;

@@ -139,6 +139,8 @@ public:
 
     /// Rows tested by the last run, every row tried whether it proved true or not.
     std::int64_t rowsTried() const;
+    /// Lead bodies (half leads, sixes) the last run began to prove, true or false.
+    std::int64_t leadsTried() const;
     std::int64_t failures() const;
 
 private:

@@ -105,6 +105,7 @@ public:
     GeneratorReport report;
     std::vector<GeneratedComposition> solutions;
     std::int64_t rowsTried = 0;
+    std::int64_t leadsTried = 0;
     std::int64_t failures = 0;
 
     std::string compositionText(int number, std::string_view date) const;

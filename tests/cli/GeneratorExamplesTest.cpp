@@ -157,6 +157,7 @@ TEST(PinnedSearches, FindWhatTheyAlwaysFound) {
         EXPECT_EQ(generator.report().failures, search.failures) << search.name;
         EXPECT_EQ(generator.rowsTried(), search.rowsTried) << search.name;
         EXPECT_EQ(generator.report().heading, search.heading) << search.name;
+        EXPECT_EQ(generator.leadsTried(), search.leadsTried) << search.name;
     }
 }
 
