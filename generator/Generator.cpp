@@ -862,18 +862,7 @@ bool GeneratorRun::ringOpeningCalls() {
             }
         }
         const int type = typeOfCallLetter(letters[j]);
-        const int d = ++callDepth_;
-        CallNode& node = callNodes_[static_cast<std::size_t>(d)];
-        const CallNode& prev = callNodes_[static_cast<std::size_t>(d - 1)];
-        node = CallNode{};
-        node.entryRow = genRow_;
-        node.entryCount = rowsRung_;
-        node.method = currentMethod_;
-        node.leadNumber = prev.leadNumber + 1 > leadsInCourse_ ? 1 : prev.leadNumber + 1;
-        const std::string_view row = st_->rowText(genRow_);
-        node.obsPlace = static_cast<int>(row.find(static_cast<char>('0' + stage_))) + 1;
-        node.choice = {0, type, 0, 0, 0};
-        node.nextChoice = 2;
+        CallNode& node = pushOpeningCallNode(type, currentMethod_);
         baseCallDepth_ = callDepth_;
         appendPair(type);
         const MethodRecord& m = copies_[currentMethod_];
@@ -881,13 +870,7 @@ bool GeneratorRun::ringOpeningCalls() {
         for (int i = 0; i < m.callChangeCount; ++i) {
             genRow_ = st_->transition(
                 m.changes[group + kTypeOffset[static_cast<std::size_t>(type)] + i], genRow_);
-            std::uint32_t mark = 0;
-            if (stage_ == 8) {
-                const int flag = tables_.tenorsTogetherFlag(genRow_) == '1' ? 1 : 0;
-                splitLeads_ += flag;
-                node.splitAdded += flag;
-                mark = rowbits::kLeadEndRowMark;
-            }
+            const std::uint32_t mark = stage_ == 8 ? markLeadEndRow(genRow_, node) : 0;
             atLeadHead_ = i == m.callChangeCount - 1;
             checkRow(mark);
             atLeadHead_ = false;
@@ -1121,6 +1104,43 @@ void GeneratorRun::methodStep() {
     }
 }
 
+// Only a lead end reads a row's text: the observation bell's place gives the calling
+// position. Each row's place is kept once found.
+int GeneratorRun::observationPlace(int row) {
+    std::int8_t& place = obsPlaceOf_[static_cast<std::size_t>(row)];
+    if (place == 0) {
+        const std::string_view text = st_->rowText(row);
+        place = static_cast<std::int8_t>(text.find(static_cast<char>('0' + stage_)) + 1);
+    }
+    return place;
+}
+
+// 8 bells: a lead-end row carries its mark, and counts as a split lead when the tenors are
+// apart in it.
+std::uint32_t GeneratorRun::markLeadEndRow(int row, CallNode& node) {
+    const int flag = tenorsApart_[static_cast<std::size_t>(row)];
+    splitLeads_ += flag;
+    node.splitAdded += flag;
+    return rowbits::kLeadEndRowMark;
+}
+
+// A lead end of an opening (given calls or an inherited composition): an entry of the call
+// stack with its one choice already taken, which the search never comes back to.
+CallNode& GeneratorRun::pushOpeningCallNode(int type, int method) {
+    const int d = ++callDepth_;
+    CallNode& node = callNodes_[static_cast<std::size_t>(d)];
+    const CallNode& prev = callNodes_[static_cast<std::size_t>(d - 1)];
+    node = CallNode{};
+    node.entryRow = genRow_;
+    node.entryCount = rowsRung_;
+    node.method = method;
+    node.leadNumber = prev.leadNumber + 1 > leadsInCourse_ ? 1 : prev.leadNumber + 1;
+    node.obsPlace = observationPlace(genRow_);
+    node.choice = {0, type, 0, 0, 0};
+    node.nextChoice = 2;
+    return node;
+}
+
 bool GeneratorRun::pushCallNode() {
     if (callDepth_ >= kMaxNodes) {
         fail("Too Many Nodes\r\nA touch may have at most 2520 lead ends");
@@ -1137,14 +1157,7 @@ bool GeneratorRun::pushCallNode() {
     n.leadNumber = prev.leadNumber + 1 > leadsInCourse_ ? 1 : prev.leadNumber + 1;
     n.counted = false;
     n.splitAdded = 0;
-    // Only a lead end reads a row's text: the observation bell's place gives the calling
-    // position.
-    std::int8_t& place = obsPlaceOf_[static_cast<std::size_t>(genRow_)];
-    if (place == 0) {
-        const std::string_view row = st_->rowText(genRow_);
-        place = static_cast<std::int8_t>(row.find(static_cast<char>('0' + stage_)) + 1);
-    }
-    n.obsPlace = place;
+    n.obsPlace = observationPlace(genRow_);
     if (repeatMode_) {
         const CallNode& src = callNodes_[static_cast<std::size_t>((d - 1) % nodesPerPart_ + 1)];
         n.choice = {0, src.choice[static_cast<std::size_t>(std::clamp(src.nextChoice - 1, 1, 4))],
@@ -1250,13 +1263,8 @@ void GeneratorRun::callStep() {
             }
             for (int i = 0; i < m.callChangeCount; ++i) {
                 genRow_ = tableEnd ? tableEnd[i] : st_->transition(m.changes[base + i], genRow_);
-                std::uint32_t mark = 0;
-                if (stage_ == 8 && !repeatMode_) {
-                    const int flag = tenorsApart_[static_cast<std::size_t>(genRow_)];
-                    splitLeads_ += flag;
-                    node.splitAdded += flag;
-                    mark = rowbits::kLeadEndRowMark;
-                }
+                const std::uint32_t mark =
+                    stage_ == 8 && !repeatMode_ ? markLeadEndRow(genRow_, node) : 0;
                 atLeadHead_ = i == m.callChangeCount - 1;
                 checkRow(mark);
                 atLeadHead_ = false;
@@ -1601,18 +1609,7 @@ bool GeneratorRun::replayInherited() {
         for (const int row : body)
             if (!ringRow(row, 0)) return falseOpening();
         const int type = typeOfCallLetter(letter);
-        const int d = ++callDepth_;
-        CallNode& node = callNodes_[static_cast<std::size_t>(d)];
-        const CallNode& prev = callNodes_[static_cast<std::size_t>(d - 1)];
-        node = CallNode{};
-        node.entryRow = genRow_;
-        node.entryCount = rowsRung_;
-        node.method = copy;
-        node.leadNumber = prev.leadNumber + 1 > leadsInCourse_ ? 1 : prev.leadNumber + 1;
-        node.obsPlace =
-            static_cast<int>(st_->rowText(genRow_).find(static_cast<char>('0' + stage_))) + 1;
-        node.choice = {0, type, 0, 0, 0};
-        node.nextChoice = 2;
+        CallNode& node = pushOpeningCallNode(type, copy);
         if (ev.token.size() == 2)
             callString_ += ev.token;
         else
@@ -1626,13 +1623,7 @@ bool GeneratorRun::replayInherited() {
             const int row = i < call.size()
                                 ? call[i]
                                 : st_->transition(m.changes[base + static_cast<int>(i)], genRow_);
-            std::uint32_t mark = 0;
-            if (stage_ == 8) {
-                const int flag = tables_.tenorsTogetherFlag(row) == '1' ? 1 : 0;
-                splitLeads_ += flag;
-                node.splitAdded += flag;
-                mark = rowbits::kLeadEndRowMark;
-            }
+            const std::uint32_t mark = stage_ == 8 ? markLeadEndRow(row, node) : 0;
             atLeadHead_ = i + 1 == static_cast<std::size_t>(m.callChangeCount);
             const bool good = ringRow(row, mark);
             atLeadHead_ = false;

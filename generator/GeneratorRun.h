@@ -152,6 +152,9 @@ private:
     void withdrawTo(int count);
     void checkRow(std::uint32_t leadEndMark);
     bool ringBodyAtOnce(const std::uint16_t* rows, int count);
+    int observationPlace(int row);
+    std::uint32_t markLeadEndRow(int row, CallNode& node);
+    CallNode& pushOpeningCallNode(int type, int method);
     void countFailure();
     void clash(int depth);
     bool partEndPasses(int rowIndex) const;
