@@ -11,7 +11,9 @@ FUZZ_SHORT_SECONDS ?= 15
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-release test-sanitize fuzz-build fuzz-short fuzz bench format-check clean
+.PHONY: all deps build run test test-release test-sanitize fuzz-build fuzz-short fuzz bench format-check install clean
+# Where `make install` puts the programs and their data.
+PREFIX ?= /usr/local
 
 all: build
 
@@ -69,6 +71,9 @@ test: test-release test-sanitize fuzz-short format-check
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

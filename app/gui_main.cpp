@@ -36,6 +36,9 @@ int main(int argc, char* argv[]) {
     window.setHelpTexts(data.helpTexts);
     splash.close();
     window.show();
+    // `tollmarch FILE`, or a composition opened from the file manager.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
+        window.openCompositionFile(arguments.at(1));
 
     // Things the user should know although start-up went on (a damaged table file that was
     // rebuilt, tables kept in the user's data folder) are shown together once the program is

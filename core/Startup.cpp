@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -22,8 +23,13 @@ fs::path programFolder() {
 
 std::vector<fs::path> dataFolders(const fs::path& folder) {
     std::vector<fs::path> out{folder};
-    const fs::path installed = TOLLMARCH_DATA_DIR;
-    if (installed != folder) out.push_back(installed);
+    const auto add = [&out](const fs::path& candidate) {
+        if (std::find(out.begin(), out.end(), candidate) == out.end()) out.push_back(candidate);
+    };
+    // An installed program finds its data beside its own prefix (PREFIX/bin and
+    // PREFIX/share/tollmarch), wherever the prefix was moved; then where it was installed.
+    if (folder.has_parent_path()) add(folder.parent_path() / "share" / "tollmarch");
+    add(fs::path(TOLLMARCH_DATA_DIR));
     return out;
 }
 

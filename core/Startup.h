@@ -20,7 +20,8 @@ namespace tollmarch {
 std::filesystem::path programFolder();
 
 /// Folders searched, in order, for the `help` and `library` data folders: beside the
-/// program, then the installed data folder.
+/// program, then `share/tollmarch` under the folder above the program's (an installed
+/// program in PREFIX/bin), then the data folder the build was configured to install to.
 std::vector<std::filesystem::path> dataFolders(const std::filesystem::path& programFolder);
 
 struct StartupOptions {

@@ -406,6 +406,11 @@ void MainWindow::openComposition() {
     editor_->open();
 }
 
+bool MainWindow::openCompositionFile(const QString& path) {
+    ensureWorkingWindows();
+    return editor_->openFile(path);
+}
+
 void MainWindow::saveComposition() {
     if (!mdi_->currentSubWindow()) return;
     editor_->saveComposition();

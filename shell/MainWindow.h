@@ -94,6 +94,9 @@ public:
     // --- the commands ----------------------------------------------------------------------
     void newComposition();
     void openComposition();
+    /// Opens the file named when the program was started (from a file manager, or
+    /// `tollmarch FILE`) in the editor; a file that cannot be read is reported.
+    bool openCompositionFile(const QString& path);
     void saveComposition();
     void saveCompositionAs();
     void saveOutputAs();

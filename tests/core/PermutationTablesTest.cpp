@@ -279,5 +279,22 @@ TEST_F(TableFiles, StartUpReportsAMissingHelpFile) {
     EXPECT_TRUE(ready.tables->complete());
 }
 
+// The help pages and the library are looked for beside the program, then under the prefix it
+// was installed to (PREFIX/bin beside PREFIX/share/tollmarch, wherever the prefix is), then in
+// the configured data folder; never one folder twice.
+TEST(DataFolders, BesideTheProgramThenUnderItsPrefixThenWhereTheBuildInstalls) {
+    const auto folders = dataFolders("/opt/ringing/bin");
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_EQ(folders[0], fs::path("/opt/ringing/bin"));
+    EXPECT_EQ(folders[1], fs::path("/opt/ringing/share/tollmarch"));
+    for (const fs::path& program : {fs::path("/opt/ringing/bin"), folders.back().parent_path(),
+                                    folders.back().parent_path().parent_path() / "bin"}) {
+        const auto list = dataFolders(program);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t j = i + 1; j < list.size(); ++j)
+                EXPECT_NE(list[i], list[j]) << program;
+    }
+}
+
 } // namespace
 } // namespace tollmarch

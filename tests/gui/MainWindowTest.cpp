@@ -287,6 +287,30 @@ private Q_SLOTS:
         QCOMPARE(window->workspace().settings().MaxLength, 6000);
     }
 
+    // The file named on the command line (or by the file manager) opens in the editor; one
+    // that cannot be read is reported and leaves the editor empty.
+    void aFileNamedAtStartOpensInTheEditor() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("touch.txt"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("minor\r\nplain bob\r\n");
+        }
+        auto window = makeWindow();
+        QVERIFY(window->openCompositionFile(path));
+        QCOMPARE(window->editor()->textBox()->toPlainText(), QStringLiteral("minor\nplain bob\n"));
+        QCOMPARE(window->editor()->windowTitle(), QStringLiteral("Composition Editor ") + path);
+        QVERIFY(dialogs_->failures.isEmpty());
+
+        auto other = makeWindow();
+        QVERIFY(!other->openCompositionFile(dir.filePath(QStringLiteral("missing.txt"))));
+        QCOMPARE(dialogs_->failures.size(), 1);
+        QVERIFY(dialogs_->failures.front().contains(QStringLiteral("missing.txt")));
+        QVERIFY(other->editor()->textBox()->toPlainText().isEmpty());
+        QVERIFY(other->editor()->compositionPath().isEmpty());
+    }
+
     void newAsksAboutUnsavedWork_data() {
         QTest::addColumn<UserDialogs::Answer>("answer");
         QTest::addColumn<bool>("emptied");
