@@ -429,6 +429,7 @@ bool GeneratorRun::prepare() {
     genRow_ = startRow_;
 
     rowState_.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    staticMarks_ = false;
     staticRowState_.assign(static_cast<std::size_t>(rows_) + 1, 0);
     for (auto& column : snapshot_) column.assign(static_cast<std::size_t>(rows_) + 1, 0);
     for (auto& list : rowList_) list.assign(kMaxRows + 2, 0);
@@ -728,6 +729,7 @@ void GeneratorRun::buildUserRows() {
                               rowIndexOf(high + std::string(ending)));
     };
     const auto mark = [this](int index, std::uint32_t bit) {
+        staticMarks_ = true;
         rowState_[static_cast<std::size_t>(index)] |= bit;
         staticRowState_[static_cast<std::size_t>(index)] |= bit;
     };
@@ -979,10 +981,19 @@ bool GeneratorRun::ringBodyAtOnce(const std::uint16_t* rows, int count) {
         optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u;
     const std::uint32_t strokes[2] = {depth | rowbits::kRungAtHand, depth | rowbits::kRungAtBack};
     int* const rung = rungRows_.data() + base + 1;
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t row = rows[i];
-        state[row] = (state[row] & rowbits::kStatic) | strokes[(base + i) & 1];
-        rung[i] = row;
+    if (staticMarks_) {
+        for (int i = 0; i < count; ++i) {
+            const std::int32_t row = rows[i];
+            state[row] = (state[row] & rowbits::kStatic) | strokes[(base + i) & 1];
+            rung[i] = row;
+        }
+    } else {
+        // Every row read through was 0: its word is its stroke and depth.
+        for (int i = 0; i < count; ++i) {
+            const std::int32_t row = rows[i];
+            state[row] = strokes[(base + i) & 1];
+            rung[i] = row;
+        }
     }
     rowsTried += count;
     rowsRung_ = base + count;
@@ -1001,9 +1012,11 @@ const std::uint16_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int recor
     const int c = m.callChangeCount;
     const int width = std::min(m.leadLength - c, ChangeArray::last + 1);
     if (width <= 0 || lastChange >= width) return nullptr;
-    // The lead ends follow the body when a body is always the whole lead up to them.
+    // The lead ends follow the body when a body is always the whole lead up to them: the
+    // rows of the plain, bob and single lead ends, then for each of those rows 1 where it
+    // parts the tenors on eight bells.
     const int calls = !halfLeadMode_ && !m.isStedman && width == m.leadLength - c && c > 0 ? c : 0;
-    const int stride = width + 3 * calls;
+    const int stride = width + 6 * calls;
     const StageTables& st = *st_;
     static_assert(kMaxRows <= 0xFFFF, "row indexes are kept in 16 bits");
     body.rows.resize(static_cast<std::size_t>(st.rows) * static_cast<std::size_t>(stride));
@@ -1015,9 +1028,12 @@ const std::uint16_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int recor
         for (int type = kPlain; type <= kSingle && calls > 0; ++type) {
             const int base = slot::kLeadEnd + kTypeOffset[static_cast<std::size_t>(type)];
             int end = row;
-            for (int j = 0; j < calls; ++j)
-                out[width + (type - kPlain) * calls + j] =
-                    static_cast<std::uint16_t>(end = st.transition(m.changes[base + j], end));
+            for (int j = 0; j < calls; ++j) {
+                const int at = width + (type - kPlain) * calls + j;
+                out[at] = static_cast<std::uint16_t>(end = st.transition(m.changes[base + j], end));
+                out[at + 3 * calls] =
+                    tenorsApart_.empty() ? 0 : tenorsApart_[static_cast<std::size_t>(end)];
+            }
         }
     }
     body.width = width;
@@ -1027,9 +1043,14 @@ const std::uint16_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int recor
 }
 
 void GeneratorRun::withdrawTo(int count) {
-    for (int k = rowsRung_; k > count; --k) {
-        const auto row = static_cast<std::size_t>(rungRows_[static_cast<std::size_t>(k)]);
-        rowState_[row] &= rowbits::kStatic;
+    std::uint32_t* const state = rowState_.data();
+    const int* const rung = rungRows_.data();
+    // Without excluded or crossed rows a withdrawn row's word is simply cleared, without
+    // reading it first.
+    if (staticMarks_) {
+        for (int k = rowsRung_; k > count; --k) state[rung[k]] &= rowbits::kStatic;
+    } else {
+        for (int k = rowsRung_; k > count; --k) state[rung[k]] = 0;
     }
     rowsRung_ = count;
 }
@@ -1118,9 +1139,12 @@ int GeneratorRun::observationPlace(int row) {
 // 8 bells: a lead-end row carries its mark, and counts as a split lead when the tenors are
 // apart in it.
 std::uint32_t GeneratorRun::markLeadEndRow(int row, CallNode& node) {
-    const int flag = tenorsApart_[static_cast<std::size_t>(row)];
-    splitLeads_ += flag;
-    node.splitAdded += flag;
+    return countLeadEnd(tenorsApart_[static_cast<std::size_t>(row)], node);
+}
+
+std::uint32_t GeneratorRun::countLeadEnd(int tenorsApart, CallNode& node) {
+    splitLeads_ += tenorsApart;
+    node.splitAdded += tenorsApart;
     return rowbits::kLeadEndRowMark;
 }
 
@@ -1262,9 +1286,25 @@ void GeneratorRun::callStep() {
                                table.width + (type - kPlain) * table.calls;
             }
             for (int i = 0; i < m.callChangeCount; ++i) {
-                genRow_ = tableEnd ? tableEnd[i] : st_->transition(m.changes[base + i], genRow_);
-                const std::uint32_t mark =
-                    stage_ == 8 && !repeatMode_ ? markLeadEndRow(genRow_, node) : 0;
+                std::uint32_t mark = 0;
+                if (tableEnd) {
+                    genRow_ = tableEnd[i];
+                    if (stage_ == 8 && !repeatMode_)
+                        mark = countLeadEnd(tableEnd[i + 3 * m.callChangeCount], node);
+                    // The next lead most often starts here in the same method: its rows are
+                    // fetched while this row is tested.
+                    if (i == m.callChangeCount - 1) {
+                        const LeadBodyRows& table =
+                            leadBodies_[static_cast<std::size_t>(currentMethod_)];
+                        const std::uint16_t* next =
+                            table.rows.data() + static_cast<std::ptrdiff_t>(genRow_) * table.stride;
+                        __builtin_prefetch(next);
+                        __builtin_prefetch(next + table.stride - 1);
+                    }
+                } else {
+                    genRow_ = st_->transition(m.changes[base + i], genRow_);
+                    if (stage_ == 8 && !repeatMode_) mark = markLeadEndRow(genRow_, node);
+                }
                 atLeadHead_ = i == m.callChangeCount - 1;
                 checkRow(mark);
                 atLeadHead_ = false;

@@ -154,6 +154,7 @@ private:
     bool ringBodyAtOnce(const std::uint16_t* rows, int count);
     int observationPlace(int row);
     std::uint32_t markLeadEndRow(int row, CallNode& node);
+    std::uint32_t countLeadEnd(int tenorsApart, CallNode& node);
     CallNode& pushOpeningCallNode(int type, int method);
     void countFailure();
     void clash(int depth);
@@ -218,8 +219,9 @@ private:
     /// rung enough leads for the table to pay for itself: element h * stride + i is the row
     /// after change i of a lead that starts at row h. When the body is the whole lead but
     /// its lead end, the rows of the plain, bob and single lead ends follow it (`calls` rows
-    /// each). Reading a lead's rows from one place replaces a chain of table reads in which
-    /// each waits for the one before; 16 bits hold any row index of 5 to 8 bells.
+    /// each), then the same number of 0/1 entries saying which of those rows part the tenors
+    /// on eight bells. Reading a lead's rows from one place replaces a chain of table reads in
+    /// which each waits for the one before; 16 bits hold any row index of 5 to 8 bells.
     struct LeadBodyRows {
         std::vector<std::uint16_t> rows;
         int width = 0;
@@ -262,6 +264,7 @@ private:
     // Row state.
     std::vector<std::uint32_t> rowState_;
     std::vector<std::uint32_t> staticRowState_;
+    bool staticMarks_ = false;  ///< some row is excluded or may not come at backstroke
     std::vector<int> rungRows_; ///< 1-based
     int rowsRung_ = 0;
 
