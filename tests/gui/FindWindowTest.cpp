@@ -61,21 +61,12 @@ private Q_SLOTS:
         sharedTables();
     }
     void init() {
-        dialogs_ = std::make_unique<ScriptedDialogs>();
-        errors_ = std::make_unique<RecordingErrorSink>();
-        window_ = std::make_unique<MainWindow>(sharedTables(),
-                                               ShellServices{dialogs_.get(), errors_.get()});
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(openMainWindow(dialogs_, errors_, window_));
         window_->editor()->replaceText(QStringLiteral("major\nplain bob\n"), false, true);
         window_->goCommand();
         QVERIFY(errors_->shown.empty());
     }
-    void cleanup() {
-        window_.reset();
-        errors_.reset();
-        dialogs_.reset();
-    }
+    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
 
     void theWindowAndItsOptions() {
         FindWindow* find = openFind(FindMode::Beginning, QString());

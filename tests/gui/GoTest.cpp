@@ -59,19 +59,10 @@ private Q_SLOTS:
     }
 
     void init() {
-        dialogs_ = std::make_unique<ScriptedDialogs>();
-        errors_ = std::make_unique<RecordingErrorSink>();
-        window_ = std::make_unique<MainWindow>(sharedTables(),
-                                               ShellServices{dialogs_.get(), errors_.get()});
         // Shown, so that the output window has a surface to draw on.
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(openMainWindow(dialogs_, errors_, window_));
     }
-    void cleanup() {
-        window_.reset();
-        errors_.reset();
-        dialogs_.reset();
-    }
+    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
 
     void goShowsTheTouch_data() {
         QTest::addColumn<QString>("composition");

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/PermutationTables.h"
+#include "ringing/Errors.h"
+#include "shell/MainWindow.h"
 #include "shell/UserDialogs.h"
 
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -70,6 +74,30 @@ public:
         errors.append({title, text});
     }
 };
+
+/// The main window most window tests make afresh for each test function, over dialogs that
+/// answer from the test's queues and an error sink that records; shown, so that its windows
+/// have a surface to draw on. False when the window could not be shown.
+inline bool openMainWindow(std::unique_ptr<ScriptedDialogs>& dialogs,
+                           std::unique_ptr<RecordingErrorSink>& errors,
+                           std::unique_ptr<MainWindow>& window,
+                           PrintDialogs* printDialogs = nullptr) {
+    dialogs = std::make_unique<ScriptedDialogs>();
+    errors = std::make_unique<RecordingErrorSink>();
+    window = std::make_unique<MainWindow>(sharedTables(),
+                                          ShellServices{dialogs.get(), errors.get(), printDialogs});
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+/// Closes the window before the dialogs and the sink it uses.
+inline void closeMainWindow(std::unique_ptr<ScriptedDialogs>& dialogs,
+                            std::unique_ptr<RecordingErrorSink>& errors,
+                            std::unique_ptr<MainWindow>& window) {
+    window.reset();
+    errors.reset();
+    dialogs.reset();
+}
 
 /// Points the per-user settings store at a folder of the test's own, so that no test reads
 /// or writes the user's settings.

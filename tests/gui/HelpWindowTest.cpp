@@ -90,20 +90,9 @@ private Q_SLOTS:
         sharedTables();
     }
 
-    void init() {
-        dialogs_ = std::make_unique<ScriptedDialogs>();
-        errors_ = std::make_unique<RecordingErrorSink>();
-        window_ = std::make_unique<MainWindow>(sharedTables(),
-                                               ShellServices{dialogs_.get(), errors_.get()});
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
+    void init() { QVERIFY(openMainWindow(dialogs_, errors_, window_)); }
 
-    void cleanup() {
-        window_.reset();
-        errors_.reset();
-        dialogs_.reset();
-    }
+    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
 
     void opensAtTheContentsWithItsButtons() {
         HelpWindow* help = openHelp(shippedHelp());

@@ -101,19 +101,12 @@ private Q_SLOTS:
     void init() {
         data_ = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(data_->path()).mkdir(QStringLiteral("library")));
-        dialogs_ = std::make_unique<ScriptedDialogs>();
-        errors_ = std::make_unique<RecordingErrorSink>();
-        window_ = std::make_unique<MainWindow>(sharedTables(),
-                                               ShellServices{dialogs_.get(), errors_.get()});
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(openMainWindow(dialogs_, errors_, window_));
         QVERIFY(tab());
         tab()->setDataFolders({std::filesystem::path(data_->path().toStdString())});
     }
     void cleanup() {
-        window_.reset();
-        errors_.reset();
-        dialogs_.reset();
+        closeMainWindow(dialogs_, errors_, window_);
         data_.reset();
     }
 

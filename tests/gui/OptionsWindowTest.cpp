@@ -60,19 +60,8 @@ private Q_SLOTS:
         settings_ = std::make_unique<PrivateSettings>();
         sharedTables();
     }
-    void init() {
-        dialogs_ = std::make_unique<ScriptedDialogs>();
-        errors_ = std::make_unique<RecordingErrorSink>();
-        window_ = std::make_unique<MainWindow>(sharedTables(),
-                                               ShellServices{dialogs_.get(), errors_.get()});
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-    void cleanup() {
-        window_.reset();
-        errors_.reset();
-        dialogs_.reset();
-    }
+    void init() { QVERIFY(openMainWindow(dialogs_, errors_, window_)); }
+    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
 
     void sixTabsAndAFixedWindowThatStays() {
         QTabWidget* tabs = options()->tabs();

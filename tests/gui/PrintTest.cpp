@@ -205,19 +205,12 @@ private Q_SLOTS:
     }
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
-        dialogs_ = std::make_unique<ScriptedDialogs>();
         printDialogs_ = std::make_unique<ScriptedPrintDialogs>();
-        errors_ = std::make_unique<RecordingErrorSink>();
-        window_ = std::make_unique<MainWindow>(
-            sharedTables(), ShellServices{dialogs_.get(), errors_.get(), printDialogs_.get()});
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(openMainWindow(dialogs_, errors_, window_, printDialogs_.get()));
     }
     void cleanup() {
-        window_.reset();
-        errors_.reset();
+        closeMainWindow(dialogs_, errors_, window_);
         printDialogs_.reset();
-        dialogs_.reset();
         dir_.reset();
     }
 
