@@ -6,8 +6,13 @@
 #include "shell/QtPlatform.h"
 #include "shell/Twips.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tollmarch {
@@ -25,12 +30,37 @@ QString forEditor(const std::string& coreText) {
     return text;
 }
 
+// The first local file among the addresses a drag carries; empty when there is none.
+QString droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
 } // namespace
+
+void CompositionTextBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData()).isEmpty()) return QPlainTextEdit::dragEnterEvent(event);
+    event->acceptProposedAction();
+}
+
+void CompositionTextBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedFile(event->mimeData()).isEmpty()) return QPlainTextEdit::dragMoveEvent(event);
+    event->acceptProposedAction();
+}
+
+void CompositionTextBox::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return QPlainTextEdit::dropEvent(event);
+    event->acceptProposedAction();
+    Q_EMIT fileDropped(file);
+}
 
 EditorWindow::EditorWindow(UserDialogs& dialogs, QWidget* parent)
     : ChildWindow(QStringLiteral("frmDocument"), QString::fromLatin1(kCaption),
                   Closing::OnlyByProgram, parent),
-      dialogs_(dialogs), text_(new QPlainTextEdit) {
+      dialogs_(dialogs), text_(new CompositionTextBox) {
     text_->setObjectName(QStringLiteral("rtfText"));
     // Calling under column headings is placed by character column, so every character takes
     // the same width.
@@ -45,6 +75,8 @@ EditorWindow::EditorWindow(UserDialogs& dialogs, QWidget* parent)
     layout->addWidget(text_);
     setWidget(frame);
     setFocusProxy(text_);
+    connect(text_, &CompositionTextBox::fileDropped, this,
+            [this](const QString& path) { openDroppedFile(path); });
 }
 
 std::string EditorWindow::compositionText() const {
@@ -122,6 +154,11 @@ bool EditorWindow::open() {
         dialogs_.openFileName(this, QStringLiteral("Open"), QString::fromLatin1(kOpenFilter));
     if (chosen.isEmpty()) return false;
     return openFile(chosen);
+}
+
+bool EditorWindow::openDroppedFile(const QString& path) {
+    if (editorModified() && promptSave() == UserDialogs::Answer::Cancel) return false;
+    return openFile(path);
 }
 
 bool EditorWindow::openFile(const QString& path) {

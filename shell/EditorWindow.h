@@ -16,6 +16,23 @@
 
 namespace tollmarch {
 
+/// The editor's text box. A composition file dropped on it (from a file manager) is handed
+/// to the editor to open, rather than its name being typed into the text; text dropped on it
+/// is inserted as usual.
+class CompositionTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+Q_SIGNALS:
+    void fileDropped(const QString& path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
 class EditorWindow : public ChildWindow {
     Q_OBJECT
 public:
@@ -58,6 +75,8 @@ public:
     /// Reads `path` into the editor; a file that cannot be read is reported and nothing
     /// changes.
     bool openFile(const QString& path);
+    /// A file dropped on the editor: asks about unsaved work as Open does, then reads it.
+    bool openDroppedFile(const QString& path);
 
     /// Saves under the current name, or asks for one when the composition is unnamed.
     bool saveComposition();
@@ -75,7 +94,7 @@ private:
     void updateCaption();
 
     UserDialogs& dialogs_;
-    QPlainTextEdit* text_;
+    CompositionTextBox* text_;
     QString path_;
 };
 

@@ -6,8 +6,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -138,6 +142,53 @@ private Q_SLOTS:
         QCOMPARE(readBytes(out), savedBytes);
         QCOMPARE(editor_->windowTitle(), QStringLiteral("Composition Editor ") + out);
         QCOMPARE(dialogs_->informed, QStringList{out + " has been saved"});
+    }
+
+    // A composition file dropped on the text box is opened, after the unsaved-work question
+    // as with Open; dropped text is still inserted as text.
+    void aFileDroppedOnTheEditorIsOpened_data() {
+        QTest::addColumn<UserDialogs::Answer>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("No: the dropped file replaces the work") << UserDialogs::Answer::No << true;
+        QTest::newRow("Cancel: the work stays") << UserDialogs::Answer::Cancel << false;
+    }
+    void aFileDroppedOnTheEditorIsOpened() {
+        QFETCH(UserDialogs::Answer, answer);
+        QFETCH(bool, opened);
+        const QString path = file("dropped.txt");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("minor\r\nplain bob\r\n");
+        }
+        editor_->show();
+        QTest::keyClicks(editor_->textBox(), QStringLiteral("major"));
+        dialogs_->questionAnswers = {answer};
+
+        const auto drop = [this](QMimeData& data) {
+            QWidget* target = editor_->textBox()->viewport();
+            const QPointF at(10, 10);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &dropped);
+            return enter.isAccepted() && dropped.isAccepted();
+        };
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(path)});
+        QVERIFY(drop(files));
+        QCOMPARE(dialogs_->questions.size(), 1);
+        QCOMPARE(editor_->textBox()->toPlainText(),
+                 opened ? QStringLiteral("minor\nplain bob\n") : QStringLiteral("major"));
+        QCOMPARE(editor_->compositionPath(), opened ? path : QString());
+
+        QMimeData text;
+        text.setText(QStringLiteral("W H"));
+        editor_->textBox()->moveCursor(QTextCursor::End);
+        drop(text);
+        QVERIFY(editor_->textBox()->toPlainText().contains(QStringLiteral("W H")));
+        QCOMPARE(dialogs_->questions.size(), 1);
     }
 
     void dialogsAndTheirFilters() {
