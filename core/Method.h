@@ -112,8 +112,9 @@ public:
     /// Writable access marks the record as possibly changed, so that the next load restores
     /// it; a record that was only read through a const table is left as it is.
     MethodRecord& operator[](int record) {
-        MethodRecord& r = records_.at(record);
-        touched_[static_cast<std::size_t>(record)] = true;
+        MethodRecord& r = records_.at(record); // throws outside 0..200
+        if (record >= 0 && record <= kLastMethodRecord)
+            touched_[static_cast<std::size_t>(record)] = true;
         return r;
     }
     const MethodRecord& operator[](int record) const { return records_.at(record); }

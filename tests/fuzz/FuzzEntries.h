@@ -23,6 +23,7 @@
 #include "ringing/Errors.h"
 #include "ringing/GoCommand.h"
 #include "ringing/TouchRecord.h"
+#include "tests/FixedClock.h"
 
 #if __has_include("core/MethodLibrary.h")
 #include "core/MethodLibrary.h"
@@ -54,13 +55,6 @@ inline const PermutationTables& sharedTables() {
     static const PermutationTables tables = PermutationTables::computed();
     return tables;
 }
-
-/// Times and dates do not matter here; a fixed clock keeps every run of an input the same.
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 0; }
-    std::string shortDate() const override { return "01/02/2024"; }
-};
 
 // --- A composition: parse, ring, analyse, lay out, write the output file ---------------------
 

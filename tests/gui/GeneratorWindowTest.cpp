@@ -12,6 +12,7 @@
 #include "shell/MethodsLibraryTab.h"
 #include "shell/NumberBox.h"
 #include "shell/Workspace.h"
+#include "tests/FixedClock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,12 +43,6 @@ using namespace tollmarch;
 using namespace tollmarch::testing;
 
 namespace {
-
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 0; }
-    std::string shortDate() const override { return "01/02/2024"; }
-};
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);
