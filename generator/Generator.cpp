@@ -959,12 +959,13 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
     }
 }
 
-// Most lead bodies the search tries meet nothing: no row of theirs is in the touch or marked,
-// none is the finish row, and the lead cannot reach the length limit or a part end. Such a
-// body is first read through without changing anything and then taken whole, which is what
-// the row test would do row by row, with the same counts and marks. Anything else returns
-// false having changed nothing, and the body is rung row by row, so a false lead fails at
-// its first false row as always.
+// Most lead bodies the search tries meet nothing: no row of theirs is in the touch, marked,
+// or rung twice within the body, none is the finish row, and the lead cannot reach the length
+// limit or a part end. Such a body is taken in one pass that writes each row as it reads it,
+// as the row test would row by row, with the same counts and marks. Anything else undoes the
+// rows written so far and returns false, and the body is rung row by row, so a false lead
+// fails at its first false row as always. (Writing as it goes is what finds a row that comes
+// twice in one body, as in a method whose lead is false in itself.)
 bool GeneratorRun::ringBodyAtOnce(const std::uint16_t* rows, int count) {
     const int base = rowsRung_;
     if (splitLeads_ > splitLimit_ || base + count > genMax_) return false;
@@ -973,27 +974,21 @@ bool GeneratorRun::ringBodyAtOnce(const std::uint16_t* rows, int count) {
     const std::int32_t finish = genFinishRow_;
     // A row with crossed tenors may come at handstroke: after an even number of rows.
     const std::uint32_t masks[2] = {~rowbits::kNotAtBackstroke, ~0u};
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t row = rows[i];
-        if ((state[row] & masks[(base + i) & 1]) != 0 || row == finish) return false;
-    }
     const std::uint32_t depth =
         optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u;
     const std::uint32_t strokes[2] = {depth | rowbits::kRungAtHand, depth | rowbits::kRungAtBack};
     int* const rung = rungRows_.data() + base + 1;
-    if (staticMarks_) {
-        for (int i = 0; i < count; ++i) {
-            const std::int32_t row = rows[i];
-            state[row] = (state[row] & rowbits::kStatic) | strokes[(base + i) & 1];
-            rung[i] = row;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t row = rows[i];
+        const std::uint32_t word = state[row];
+        if ((word & masks[(base + i) & 1]) != 0 || row == finish) {
+            // A row not yet rung holds its static marks alone, which is what it gets back.
+            for (int k = 0; k < i; ++k) state[rows[k]] &= rowbits::kStatic;
+            return false;
         }
-    } else {
-        // Every row read through was 0: its word is its stroke and depth.
-        for (int i = 0; i < count; ++i) {
-            const std::int32_t row = rows[i];
-            state[row] = strokes[(base + i) & 1];
-            rung[i] = row;
-        }
+        // The word holds at most its static marks here.
+        state[row] = word | strokes[(base + i) & 1];
+        rung[i] = row;
     }
     rowsTried += count;
     rowsRung_ = base + count;
