@@ -31,15 +31,10 @@ int foundBoxes(const BlueLineLayout& l) {
 
 } // namespace
 
-class FindWindowTest : public QObject {
+class FindWindowTest : public MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateSettings> settings_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<RecordingErrorSink> errors_;
-    std::unique_ptr<MainWindow> window_;
-
     FindWindow* openFind(FindMode mode, const QString& text) {
         window_->showFind();
         FindWindow* find = window_->findWindow();
@@ -56,17 +51,14 @@ private:
     OutputWindow* output() const { return window_->output(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        settings_ = std::make_unique<PrivateSettings>();
-        sharedTables();
-    }
+    void initTestCase() { sharedTables(); }
     void init() {
-        QVERIFY(openMainWindow(dialogs_, errors_, window_));
+        QVERIFY(openWindow());
         window_->editor()->replaceText(QStringLiteral("major\nplain bob\n"), false, true);
         window_->goCommand();
         QVERIFY(errors_->shown.empty());
     }
-    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
+    void cleanup() { closeWindow(); }
 
     void theWindowAndItsOptions() {
         FindWindow* find = openFind(FindMode::Beginning, QString());

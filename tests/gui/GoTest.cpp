@@ -31,38 +31,25 @@ const char* const kFalseMinor = "minor\nplain bob\nmaxchanges=130 finishrow=2134
 // Cambridge with calls under column headings; the spacing puts the bobs under W and H.
 const char* const kCambridgeWithCalls = "major\ncambridge surprise\nW B H\n-   -";
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
-class GoTest : public QObject {
+class GoTest : public MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateSettings> settings_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<RecordingErrorSink> errors_;
-    std::unique_ptr<MainWindow> window_;
-
     void go(const char* text) {
         window_->editor()->replaceText(QString::fromUtf8(text), false, true);
         window_->goCommand();
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        settings_ = std::make_unique<PrivateSettings>();
-        sharedTables();
-    }
+    void initTestCase() { sharedTables(); }
 
     void init() {
         // Shown, so that the output window has a surface to draw on.
-        QVERIFY(openMainWindow(dialogs_, errors_, window_));
+        QVERIFY(openWindow());
     }
-    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
+    void cleanup() { closeWindow(); }
 
     void goShowsTheTouch_data() {
         QTest::addColumn<QString>("composition");

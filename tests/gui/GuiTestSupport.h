@@ -75,30 +75,6 @@ public:
     }
 };
 
-/// The main window most window tests make afresh for each test function, over dialogs that
-/// answer from the test's queues and an error sink that records; shown, so that its windows
-/// have a surface to draw on. False when the window could not be shown.
-inline bool openMainWindow(std::unique_ptr<ScriptedDialogs>& dialogs,
-                           std::unique_ptr<RecordingErrorSink>& errors,
-                           std::unique_ptr<MainWindow>& window,
-                           PrintDialogs* printDialogs = nullptr) {
-    dialogs = std::make_unique<ScriptedDialogs>();
-    errors = std::make_unique<RecordingErrorSink>();
-    window = std::make_unique<MainWindow>(sharedTables(),
-                                          ShellServices{dialogs.get(), errors.get(), printDialogs});
-    window->show();
-    return QTest::qWaitForWindowExposed(window.get());
-}
-
-/// Closes the window before the dialogs and the sink it uses.
-inline void closeMainWindow(std::unique_ptr<ScriptedDialogs>& dialogs,
-                            std::unique_ptr<RecordingErrorSink>& errors,
-                            std::unique_ptr<MainWindow>& window) {
-    window.reset();
-    errors.reset();
-    dialogs.reset();
-}
-
 /// Points the per-user settings store at a folder of the test's own, so that no test reads
 /// or writes the user's settings.
 class PrivateSettings {
@@ -111,6 +87,41 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+/// The base of the window tests that drive the main window: the settings store of their own
+/// for the whole program, and for each test function (`openWindow` in `init`,
+/// `closeWindow` in `cleanup`) dialogs that answer from the test's queues, an error sink
+/// that records, and the main window over them, shown so that its windows have a surface to
+/// draw on.
+class MainWindowFixture : public QObject {
+protected:
+    /// False when the window could not be shown.
+    bool openWindow(PrintDialogs* printDialogs = nullptr) {
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        errors_ = std::make_unique<RecordingErrorSink>();
+        window_ = std::make_unique<MainWindow>(
+            sharedTables(), ShellServices{dialogs_.get(), errors_.get(), printDialogs});
+        window_->show();
+        return QTest::qWaitForWindowExposed(window_.get());
+    }
+    /// Closes the window before the dialogs and the sink it uses.
+    void closeWindow() {
+        window_.reset();
+        errors_.reset();
+        dialogs_.reset();
+    }
+
+    PrivateSettings settings_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<RecordingErrorSink> errors_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+/// The bytes of a file, or none when it cannot be read.
+inline QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 /// A file a save must not be able to replace, in a folder of its own, and the means to tell
 /// that a failed save left every file there as it was (no half-written file, no scratch file

@@ -56,15 +56,10 @@ HelpTexts smallHelp() {
 
 } // namespace
 
-class HelpWindowTest : public QObject {
+class HelpWindowTest : public MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateSettings> settings_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<RecordingErrorSink> errors_;
-    std::unique_ptr<MainWindow> window_;
-
     HelpWindow* openHelp(HelpTexts texts) {
         window_->setHelpTexts(std::move(texts), kHelpFolder);
         window_->showHelp();
@@ -85,14 +80,11 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        settings_ = std::make_unique<PrivateSettings>();
-        sharedTables();
-    }
+    void initTestCase() { sharedTables(); }
 
-    void init() { QVERIFY(openMainWindow(dialogs_, errors_, window_)); }
+    void init() { QVERIFY(openWindow()); }
 
-    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
+    void cleanup() { closeWindow(); }
 
     void opensAtTheContentsWithItsButtons() {
         HelpWindow* help = openHelp(shippedHelp());

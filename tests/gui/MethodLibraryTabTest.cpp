@@ -44,15 +44,11 @@ const char* const kSurpriseMajor = "*** a few Surprise Major methods\r\n"
 
 } // namespace
 
-class MethodLibraryTabTest : public QObject {
+class MethodLibraryTabTest : public MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateSettings> settings_;
     std::unique_ptr<QTemporaryDir> data_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<RecordingErrorSink> errors_;
-    std::unique_ptr<MainWindow> window_;
 
     MethodsLibraryTab* tab() const { return window_->methodsLibrary(); }
     QPlainTextEdit* editorBox() const { return window_->editor()->textBox(); }
@@ -94,19 +90,16 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        settings_ = std::make_unique<PrivateSettings>();
-        sharedTables();
-    }
+    void initTestCase() { sharedTables(); }
     void init() {
         data_ = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(data_->path()).mkdir(QStringLiteral("library")));
-        QVERIFY(openMainWindow(dialogs_, errors_, window_));
+        QVERIFY(openWindow());
         QVERIFY(tab());
         tab()->setDataFolders({std::filesystem::path(data_->path().toStdString())});
     }
     void cleanup() {
-        closeMainWindow(dialogs_, errors_, window_);
+        closeWindow();
         data_.reset();
     }
 

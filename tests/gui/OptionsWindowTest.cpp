@@ -29,15 +29,10 @@
 using namespace tollmarch;
 using namespace tollmarch::testing;
 
-class OptionsWindowTest : public QObject {
+class OptionsWindowTest : public MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateSettings> settings_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<RecordingErrorSink> errors_;
-    std::unique_ptr<MainWindow> window_;
-
     OptionsWindow* options() const { return window_->options(); }
     Settings& settings() { return window_->workspace().settings(); }
 
@@ -56,12 +51,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        settings_ = std::make_unique<PrivateSettings>();
-        sharedTables();
-    }
-    void init() { QVERIFY(openMainWindow(dialogs_, errors_, window_)); }
-    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
+    void initTestCase() { sharedTables(); }
+    void init() { QVERIFY(openWindow()); }
+    void cleanup() { closeWindow(); }
 
     void sixTabsAndAFixedWindowThatStays() {
         QTabWidget* tabs = options()->tabs();

@@ -19,15 +19,10 @@
 using namespace tollmarch;
 using namespace tollmarch::testing;
 
-class OutputWindowTest : public QObject {
+class OutputWindowTest : public MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateSettings> settings_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<RecordingErrorSink> errors_;
-    std::unique_ptr<MainWindow> window_;
-
     void go(const char* text) {
         window_->editor()->replaceText(QString::fromUtf8(text), false, true);
         window_->goCommand();
@@ -37,17 +32,14 @@ private:
     Settings& options() { return window_->workspace().settings(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        settings_ = std::make_unique<PrivateSettings>();
-        sharedTables();
-    }
+    void initTestCase() { sharedTables(); }
     void init() {
-        QVERIFY(openMainWindow(dialogs_, errors_, window_));
+        QVERIFY(openWindow());
         // A large output window, so that several leads show at once.
         output()->showMaximized();
         QTRY_VERIFY(output()->canvas()->height() > 300);
     }
-    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
+    void cleanup() { closeWindow(); }
 
     void blankUntilSomethingIsRung() {
         output()->drawBlueline();

@@ -155,16 +155,12 @@ private:
 
 } // namespace
 
-class PrintTest : public QObject {
+class PrintTest : public MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateSettings> settings_;
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
     std::unique_ptr<ScriptedPrintDialogs> printDialogs_;
-    std::unique_ptr<RecordingErrorSink> errors_;
-    std::unique_ptr<MainWindow> window_;
 
     Settings& options() { return window_->workspace().settings(); }
     QString file(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
@@ -200,16 +196,15 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
                  "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it");
-        settings_ = std::make_unique<PrivateSettings>();
         sharedTables();
     }
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         printDialogs_ = std::make_unique<ScriptedPrintDialogs>();
-        QVERIFY(openMainWindow(dialogs_, errors_, window_, printDialogs_.get()));
+        QVERIFY(openWindow(printDialogs_.get()));
     }
     void cleanup() {
-        closeMainWindow(dialogs_, errors_, window_);
+        closeWindow();
         printDialogs_.reset();
         dir_.reset();
     }

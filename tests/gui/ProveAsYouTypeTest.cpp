@@ -40,11 +40,6 @@ const char* const kCambridgeMajor = "major\ncambridge\n";
 // repeat the course and rows 121 to 130 its first ten rows.
 const char* const kFalseMinor = "minor\nplain bob\nmaxchanges=130 finishrow=213465";
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool messageBoxShowing() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
@@ -53,15 +48,10 @@ bool messageBoxShowing() {
 
 } // namespace
 
-class ProveAsYouTypeTest : public QObject {
+class ProveAsYouTypeTest : public MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateSettings> settings_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<RecordingErrorSink> errors_;
-    std::unique_ptr<MainWindow> window_;
-
     QPlainTextEdit* textBox() const { return window_->editor()->textBox(); }
     QString status() const { return window_->statusPanel(2)->text(); }
     ProveAsYouType* prover() const { return window_->prover(); }
@@ -79,15 +69,12 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        settings_ = std::make_unique<PrivateSettings>();
-        sharedTables();
-    }
+    void initTestCase() { sharedTables(); }
     void init() {
-        QVERIFY(openMainWindow(dialogs_, errors_, window_));
+        QVERIFY(openWindow());
         QVERIFY(proofShown()); // the empty editor of New
     }
-    void cleanup() { closeMainWindow(dialogs_, errors_, window_); }
+    void cleanup() { closeWindow(); }
 
     void theOptionIsOnAndOnTheRingingTab() {
         QVERIFY(window_->workspace().settings().ProveAsYouType);
