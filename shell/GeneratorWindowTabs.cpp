@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <span>
+
 namespace tollmarch {
 
 namespace {
@@ -105,6 +107,17 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = true) {
 QHBoxLayout* allNone(QPushButton* all, QPushButton* none) {
     for (QPushButton* b : {all, none}) b->setFixedWidth(48);
     return row({all, none});
+}
+
+// All ticks and None clears every box of the group that may be changed now.
+void tickAllOrNone(QObject* context, QPushButton* all, QPushButton* none,
+                   std::span<QCheckBox* const> boxes) {
+    const auto tick = [boxes](bool on) {
+        for (QCheckBox* b : boxes)
+            if (b->isEnabled()) b->setChecked(on);
+    };
+    QObject::connect(all, &QPushButton::clicked, context, [tick] { tick(true); });
+    QObject::connect(none, &QPushButton::clicked, context, [tick] { tick(false); });
 }
 
 const char* const kBobPositionCaptions[7] = {"Before (B)", "In (I)",    "Fourths (F)", "Fifths (V)",
@@ -275,12 +288,7 @@ QWidget* GeneratorWindow::makeCallsTab() {
         auto* all = button(QString::fromLatin1(allName), QStringLiteral("All"));
         auto* none = button(QString::fromLatin1(noneName), QStringLiteral("None"));
         grid->addLayout(allNone(all, none), 3, 1);
-        const auto tickAll = [group = &boxes](bool on) {
-            for (QCheckBox* b : *group)
-                if (b->isEnabled()) b->setChecked(on);
-        };
-        connect(all, &QPushButton::clicked, this, [tickAll] { tickAll(true); });
-        connect(none, &QPushButton::clicked, this, [tickAll] { tickAll(false); });
+        tickAllOrNone(this, all, none, boxes);
         return frame(QString::fromLatin1(frameName), title, grid);
     };
     bobPositionFrame_ =
@@ -310,12 +318,7 @@ QWidget* GeneratorWindow::makeCallsTab() {
         all->setFixedWidth(48);
         none->setFixedWidth(48);
         grid->addLayout(buttons, 4, 2, 1, 3, Qt::AlignRight);
-        const auto tickAll = [group = &boxes](bool on) {
-            for (QCheckBox* b : *group)
-                if (b->isEnabled()) b->setChecked(on);
-        };
-        connect(all, &QPushButton::clicked, this, [tickAll] { tickAll(true); });
-        connect(none, &QPushButton::clicked, this, [tickAll] { tickAll(false); });
+        tickAllOrNone(this, all, none, boxes);
         return frame(QString::fromLatin1(frameName), title, grid);
     };
     bobLeadFrame_ =
