@@ -7,17 +7,10 @@
 namespace tollmarch {
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return now += 2.3125; }
-    std::string shortDate() const override { return "12/12/2026"; }
-    mutable double now = 1000;
-};
-
 class GoCommand : public ::testing::Test {
 protected:
     RecordingErrorSink sink;
-    FixedClock clock;
+    SteppingClock clock;
     NullEventPump pump;
     Settings settings;
     RingSession session{tables(), sink, clock, pump};

@@ -11,13 +11,6 @@
 namespace tollmarch {
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return now += 2.3125; }
-    std::string shortDate() const override { return "12/12/2026"; }
-    mutable double now = 1000;
-};
-
 std::string manyRemarkWords() {
     std::string text = "Minor\nPlain Bob\n;";
     for (int k = 0; k < 1001; ++k) text += " w";
@@ -28,7 +21,7 @@ TEST(QuietProof, StatusOfATrueAndAFalseTouch) {
     const Settings settings;
     const auto check = [&](const char* text, bool touchTrue, int length, const char* status) {
         SCOPED_TRACE(text);
-        FixedClock clock;
+        SteppingClock clock;
         const QuietProof proof = proveQuietly(text, tables(), settings, clock);
         EXPECT_TRUE(proof.rung);
         EXPECT_EQ(proof.touchTrue, touchTrue);
@@ -77,7 +70,7 @@ TEST(QuietProof, FaultyTextGivesItsFirstMessageAndWhereItStopped) {
     const Settings settings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FixedClock clock;
+        SteppingClock clock;
         const QuietProof proof = proveQuietly(c.text, tables(), settings, clock);
         EXPECT_FALSE(proof.rung);
         EXPECT_EQ(proof.touchLength, 0);
@@ -92,7 +85,7 @@ TEST(QuietProof, FaultyTextGivesItsFirstMessageAndWhereItStopped) {
 
 TEST(QuietProof, LeavesTheGoSessionAlone) {
     RecordingErrorSink sink;
-    FixedClock clock;
+    SteppingClock clock;
     NullEventPump pump;
     Settings settings;
     RingSession session(tables(), sink, clock, pump);
@@ -111,7 +104,7 @@ TEST(QuietProof, LeavesTheGoSessionAlone) {
 }
 
 TEST(QuietProof, FollowsTheRingingOptions) {
-    FixedClock clock;
+    SteppingClock clock;
     Settings settings;
     settings.MaxLength = 100;
     const QuietProof proof = proveQuietly("Major\nCambridge\n", tables(), settings, clock);
@@ -121,7 +114,7 @@ TEST(QuietProof, FollowsTheRingingOptions) {
 
 TEST(GoCommandStop, ReportsTheWordTheParseStoppedAt) {
     RecordingErrorSink sink;
-    FixedClock clock;
+    SteppingClock clock;
     NullEventPump pump;
     Settings settings;
     RingSession session(tables(), sink, clock, pump);
