@@ -175,4 +175,10 @@ struct CompositionModel {
     double ringStartTime = 0; ///< seconds since midnight when the parse started
 };
 
+/// Why `row` cannot be the starting (or, with `finish`, the finishing) row of `stage`, whose
+/// bells are the first `stage` characters of `alphabet`: the message of the row definition's
+/// error, or empty when the row holds every bell of the stage exactly once.
+std::string rowDefinitionError(std::string_view row, int stage, std::string_view alphabet,
+                               bool finish);
+
 } // namespace tollmarch

@@ -308,27 +308,31 @@ bool Parser::readEquate() {
     return false;
 }
 
+std::string rowDefinitionError(std::string_view row, int stage, std::string_view alphabet,
+                               bool finish) {
+    if (static_cast<int>(row.size()) < stage)
+        return finish ? "Finishing Row Definition is Incomplete"
+                      : "Starting Row Definition is Incomplete";
+    std::array<bool, kMaxStage + 1> seen{};
+    for (const char ch : row) {
+        // Exact lookup: "E" and "T" are bells up to sixteen bells, "e" and "t" are not.
+        const int bell = bellNumber(ch, alphabet);
+        if (bell < 1 || bell > stage || seen[static_cast<std::size_t>(bell)])
+            return finish ? "Illegal Bell Number in Finishing Row Definition"
+                          : "Illegal Bell Number in Starting Row Definition";
+        seen[static_cast<std::size_t>(bell)] = true;
+    }
+    return {};
+}
+
 // "finishrow=" and "startrow=": a full row of the stage, every bell exactly once.
 bool Parser::readRow(std::string_view value, bool finish) {
     if (value.size() > 30) return false;
-    const int stage = model_.stage;
-    if (static_cast<int>(value.size()) < stage) {
-        errors_.showError(finish ? "Finishing Row Definition is Incomplete"
-                                 : "Starting Row Definition is Incomplete",
-                          ErrorKind::Generation);
+    if (const std::string error =
+            rowDefinitionError(value, model_.stage, model_.bellAlphabet, finish);
+        !error.empty()) {
+        errors_.showError(error, ErrorKind::Generation);
         return false;
-    }
-    std::array<bool, kMaxStage + 1> seen{};
-    for (const char ch : value) {
-        // Exact lookup: "E" and "T" are bells up to sixteen bells, "e" and "t" are not.
-        const int bell = bellNumber(ch, model_.bellAlphabet);
-        if (bell < 1 || bell > stage || seen[static_cast<std::size_t>(bell)]) {
-            errors_.showError(finish ? "Illegal Bell Number in Finishing Row Definition"
-                                     : "Illegal Bell Number in Starting Row Definition",
-                              ErrorKind::Generation);
-            return false;
-        }
-        seen[static_cast<std::size_t>(bell)] = true;
     }
     if (finish) {
         model_.finishRow = std::string(value);

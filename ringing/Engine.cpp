@@ -146,6 +146,14 @@ bool Engine::refuse() {
     if (m.halfLeadCalls && m.currentMethod != 0 &&
         method(m.currentMethod).changes.at(slot::kHalfLead) == 0)
         return refusal(m.methodTitle + " does not support half lead calls");
+    // A start or finish row was checked against the stage in force when it was read; a later
+    // stage word can leave it short of the touch's stage, or holding a bell the stage lacks.
+    for (const bool finish : {false, true}) {
+        if (!(finish ? m.hasFinishRow : m.hasStartRow)) continue;
+        const std::string error = rowDefinitionError(finish ? m.finishRow : m.startRow, m.stage,
+                                                     bellAlphabet(m.stage), finish);
+        if (!error.empty()) return refusal(error);
+    }
     return false;
 }
 

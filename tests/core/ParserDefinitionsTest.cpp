@@ -2,6 +2,7 @@
 #include "ParserTestFixture.h"
 
 #include "core/LookupTables.h"
+#include "ringing/Engine.h"
 
 #include <functional>
 
@@ -289,6 +290,36 @@ TEST_F(ParserDefinitions, RowErrorsStopTheParse) {
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(message(), c.message);
         EXPECT_EQ(sink.shown[0].kind, ErrorKind::Generation);
+    }
+}
+
+// A row read before a later stage word: the stage rung is the last one, so the row is
+// checked again against it before ringing, with the same messages.
+TEST_F(ParserDefinitions, RowsReadBeforeTheStageChangedAreRefusedWhenRung) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"major startrow=13527486 triples plain bob",
+         "Illegal Bell Number in Starting Row Definition"},
+        {"triples startrow=1352746 major plain bob", "Starting Row Definition is Incomplete"},
+        {"major finishrow=13527486 triples plain bob",
+         "Illegal Bell Number in Finishing Row Definition"},
+        {"triples finishrow=1352746 major plain bob", "Finishing Row Definition is Incomplete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sink.shown.clear();
+        errors.abortParse = false;
+        parser.parseComposition(c.text);
+        ASSERT_TRUE(sink.shown.empty()) << sink.shown.front().message;
+        TouchRecord touch;
+        NullEventPump pump;
+        Engine(model, parserTestTables(), errors, pump).ringTouch(touch);
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(touch.rowCount, 0);
     }
 }
 
