@@ -154,6 +154,12 @@ std::int64_t Generator::leadsTried() const {
 std::int64_t Generator::failures() const {
     return run_->failures;
 }
+std::int64_t Generator::leadsProvedFromTables() const {
+    return run_->leadsFromTables;
+}
+void Generator::setLeadProofs(LeadProofs proofs) {
+    run_->leadProofs = proofs;
+}
 
 // --- GeneratorRun: a run from start to end ----------------------------------------------------
 
@@ -183,7 +189,8 @@ bool GeneratorRun::generate(const GeneratorSettings& settings) {
     startTime_ = clock_.secondsSinceMidnight();
     report = GeneratorReport{};
     solutions.clear();
-    rowsTried = leadsTried = 0;
+    rowsTried = leadsTried = leadsFromTables = 0;
+    leadProofsOn_ = leadProofsTried_ = false;
     // The method records are made afresh for every run.
     for (LeadBodyRows& body : leadBodies_) body = LeadBodyRows{};
     failures = 0;
@@ -894,6 +901,7 @@ void GeneratorRun::pump() {
 }
 
 void GeneratorRun::search() {
+    searchStartRow_ = genRow_;
     while (!stopRequested.load(std::memory_order_relaxed)) {
         methodStep();
         if (stopRequested.load(std::memory_order_relaxed)) break;
@@ -932,12 +940,20 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
     to = std::min(to, ChangeArray::last);
     leadIsTrue_ = true;
     e.tableHead = -1;
+    e.leadHead = -1;
+    // The lead tables are made once the run has tried enough leads to pay for them.
+    if (!leadProofsTried_ && !replaying_ && from == 0 &&
+        (leadProofs == LeadProofs::FromTheStart || leadsTried >= rows_ / 4))
+        startLeadProofs();
     if (from == 0 && to >= 0) {
         if (const std::uint16_t* rows = leadBodyRows(m, currentMethod_, to)) {
             const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(currentMethod_)];
             const int head = genRow_;
             rows += static_cast<std::ptrdiff_t>(head) * body.stride;
-            if (!ringBodyAtOnce(rows, to + 1)) {
+            const bool proved = leadProofsOn_
+                                    ? to == body.width - 1 && proveLeadFromTables(rows, to + 1, e)
+                                    : ringBodyAtOnce(rows, to + 1);
+            if (!proved) {
                 for (int i = 0; i <= to; ++i) {
                     genRow_ = rows[i];
                     checkRow(0);
@@ -998,12 +1014,13 @@ bool GeneratorRun::ringBodyAtOnce(const std::uint16_t* rows, int count) {
     return true;
 }
 
-const std::uint16_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int record, int lastChange) {
+const std::uint16_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int record, int lastChange,
+                                                bool now) {
     if (record < 0 || record > kLastMethodRecord) return nullptr;
     LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(record)];
     if (!body.rows.empty()) return lastChange < body.width ? body.rows.data() : nullptr;
     // A short search never makes the table: it would cost more than the search.
-    if (++body.leadsRung < st_->rows / 4) return nullptr;
+    if (++body.leadsRung < st_->rows / 4 && !now) return nullptr;
     const int c = m.callChangeCount;
     const int width = std::min(m.leadLength - c, ChangeArray::last + 1);
     if (width <= 0 || lastChange >= width) return nullptr;
@@ -1042,6 +1059,8 @@ void GeneratorRun::withdrawTo(int count) {
     const int* const rung = rungRows_.data();
     // Without excluded or crossed rows a withdrawn row's word is simply cleared, without
     // reading it first.
+    if (leadProofsOn_)
+        for (int k = rowsRung_; k > count; --k) looseRowCounted(rung[k], -1);
     if (staticMarks_) {
         for (int k = rowsRung_; k > count; --k) state[rung[k]] &= rowbits::kStatic;
     } else {
@@ -1101,7 +1120,15 @@ void GeneratorRun::methodStep() {
             if (leadIsTrue_ || stopRequested.load(std::memory_order_relaxed)) return;
         }
         backtrackMethod_ = false;
-        withdrawTo(e.entryCount);
+        if (e.leadHead >= 0) {
+            // A body held in the lead tables is withdrawn by clearing its mark.
+            leadHeld_[static_cast<std::size_t>(e.leadSlot) * static_cast<std::size_t>(leadHeads_) +
+                      static_cast<std::size_t>(e.leadHead)] = 0;
+            e.leadHead = -1;
+            rowsRung_ = e.entryCount;
+        } else {
+            withdrawTo(e.entryCount);
+        }
         genRow_ = e.entryRow;
         if (splicing_ && !lockSplices_ && e.choiceIndex < kMethodsPerLead &&
             e.methods[static_cast<std::size_t>(e.choiceIndex + 1)] != 0) {
@@ -1400,6 +1427,7 @@ void GeneratorRun::checkRow(std::uint32_t leadEndMark) {
     leadIsTrue_ = true;
     std::uint32_t& word = rowState_[static_cast<std::size_t>(genRow_)];
     std::uint32_t s = word;
+    if (leadProofsOn_) s |= heldInLeads(genRow_);
     // Crossed tenors are allowed at handstroke (an odd row).
     if ((s & ~rowbits::kNotAtBackstroke) == 0 && (r & 1) == 0) s = 0;
     if (s != 0 || splitLeads_ > splitLimit_) {
@@ -1415,6 +1443,7 @@ void GeneratorRun::checkRow(std::uint32_t leadEndMark) {
            leadEndMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
     rowsRung_ = r + 1;
     rungRows_[static_cast<std::size_t>(rowsRung_)] = genRow_;
+    if (leadProofsOn_) looseRowCounted(genRow_, 1);
     if (rowsRung_ > genMax_) {
         leadIsTrue_ = false;
         repeatMode_ = false;
@@ -1459,6 +1488,7 @@ void GeneratorRun::comeRound() {
         pairsNow <= static_cast<std::size_t>(kMaxNodes + 1) ? leadHeadRows_[pairsNow] : -1;
     const char keptMark = pairsNow > 0 ? callString_[2 * pairsNow - 2] : '\0';
     recordLeadHead(true);
+    writeHeldLeads(true);
     snapshot_[static_cast<std::size_t>(snapshotColumn_)] = rowState_;
     touchCalls_ = 0;
     for (std::size_t i = 0; i + 1 < callString_.size(); i += 2) {
@@ -1495,6 +1525,7 @@ void GeneratorRun::comeRound() {
     pump();
     if (pairsNow <= static_cast<std::size_t>(kMaxNodes + 1)) leadHeadRows_[pairsNow] = keptRow;
     if (pairsNow > 0) callString_[2 * pairsNow - 2] = keptMark;
+    writeHeldLeads(false);
     leadIsTrue_ = false;
     repeatMode_ = false;
 }

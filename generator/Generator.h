@@ -103,6 +103,12 @@ std::string progressBar(int rowsRung, int maxChanges);
 /// "000h 02m 07.25s Time Elapsed".
 std::string elapsedText(double seconds);
 
+/// How the search proves a lead body. Row by row is what the search is defined by; from
+/// lead tables the same search proves most leads with a few table reads (the same leads
+/// true and false, at the same rows, with the same counts). Automatic turns the tables on
+/// once a run has tried enough leads for them to pay for themselves.
+enum class LeadProofs { Automatic, FromTheStart, RowByRow };
+
 class Generator {
 public:
     Generator(const PermutationTables& tables, ErrorReporter& errors, EventPump& pump,
@@ -142,6 +148,10 @@ public:
     /// Lead bodies (half leads, sixes) the last run began to prove, true or false.
     std::int64_t leadsTried() const;
     std::int64_t failures() const;
+    /// Lead bodies of the last run proved from the lead tables, true or false.
+    std::int64_t leadsProvedFromTables() const;
+
+    void setLeadProofs(LeadProofs proofs);
 
 private:
     std::unique_ptr<GeneratorRun> run_;

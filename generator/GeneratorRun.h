@@ -80,6 +80,10 @@ struct MethodNode {
     /// from and the method record, so that the lead end can be read from the same place.
     int tableHead = -1;
     int tableMethod = 0;
+    /// When the body was proved from the lead tables and is held there rather than row by
+    /// row: its method's slot in those tables and its lead head's number (-1: row by row).
+    int leadSlot = -1;
+    int leadHead = -1;
 };
 
 /// A listed composition's place in the stored touches, and the working slot.
@@ -107,6 +111,8 @@ public:
     std::int64_t rowsTried = 0;
     std::int64_t leadsTried = 0;
     std::int64_t failures = 0;
+    std::int64_t leadsFromTables = 0;
+    LeadProofs leadProofs = LeadProofs::Automatic;
 
     std::string compositionText(int number, std::string_view date) const;
     std::string saveAllText(std::string_view date) const;
@@ -162,6 +168,14 @@ private:
     void recordLeadHead(bool always);
     void comeRound();
     void pump();
+
+    // --- proving whole leads from tables (LeadProofs.cpp) -----------------------------------
+    void startLeadProofs();
+    bool proveLeadFromTables(const std::uint16_t* rows, int width, MethodNode& e);
+    void buildLeadProof(int slot, int head);
+    std::uint32_t heldInLeads(int row) const;
+    void looseRowCounted(int row, int step);
+    void writeHeldLeads(bool write);
     void endRun(bool searched);
 
     // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------
@@ -230,7 +244,8 @@ private:
         std::int64_t leadsRung = 0;
     };
     std::array<LeadBodyRows, kLastMethodRecord + 1> leadBodies_;
-    const std::uint16_t* leadBodyRows(const MethodRecord& method, int record, int lastChange);
+    const std::uint16_t* leadBodyRows(const MethodRecord& method, int record, int lastChange,
+                                      bool now = false);
     /// 8 bells: 1 where a lead-end row has the tenors apart.
     std::vector<std::uint8_t> tenorsApart_;
     int leadsInCourse_ = 1;
@@ -260,6 +275,42 @@ private:
     bool singleTargeting_ = false;
     bool optimised_ = false;
     int clashThreshold_ = 46;
+
+    // Whole leads proved from tables. A body proved this way is not written row by row: it
+    // is held as its lead head's mark, and the rows rung row by row (lead ends, the opening,
+    // bodies the tables cannot prove) stay in the row states, "loose". A lead head here is
+    // a row the search can start a lead body at, numbered densely.
+    struct LeadProofEntry {
+        std::uint16_t index; ///< a lead head's number, or a row index for a row entry
+        std::uint8_t row;    ///< 1-based row of the body that meets it
+        std::uint8_t slot;   ///< the method slot of the lead that holds it; kRowEntry: a row
+    };
+    static constexpr std::uint8_t kRowEntry = 0xFF;
+    static constexpr int kMaxLeadSlots = 16;
+    bool leadProofsOn_ = false, leadProofsTried_ = false;
+    int searchStartRow_ = 0;
+    int leadHeads_ = 0;                                   ///< lead heads numbered
+    std::vector<int> slotMethod_;                         ///< slot -> copy record
+    std::array<int, kLastMethodRecord + 1> methodSlot_{}; ///< copy record -> slot + 1 (0 none)
+    std::vector<std::int32_t> headNumber_;                ///< row -> lead head's number, or -1
+    std::vector<std::uint16_t> headRow_;                  ///< lead head's number -> row
+    /// 1 where a row is a lead head or carries a static mark: its row entries in the lead
+    /// tables read its row state, so a loose row there needs no further notice.
+    std::vector<std::uint8_t> coveredRow_;
+    /// [slot * leadHeads_ + head]: 0x8000 | depth mark while that lead body is held.
+    std::vector<std::uint16_t> leadHeld_;
+    /// [slot * leadHeads_ + head]: loose rows not covered that lie in that lead body; such a
+    /// body is proved row by row.
+    std::vector<std::int32_t> looseInLead_;
+    /// For each slot, the lead heads whose body holds each row (offsets by row, then heads).
+    std::vector<std::vector<std::uint32_t>> rowLeadStart_;
+    std::vector<std::vector<std::uint16_t>> rowLeadHeads_;
+    /// [slot * leadHeads_ + head]: where that lead's proof starts in proofPool_ (-1 not made
+    /// yet, -2 the body must be rung row by row), and how many entries it has.
+    std::vector<std::int32_t> proofStart_;
+    std::vector<std::uint16_t> proofCount_;
+    std::vector<LeadProofEntry> proofPool_;
+    std::vector<std::uint8_t> proofSeen_;
 
     // Row state.
     std::vector<std::uint32_t> rowState_;

@@ -71,72 +71,73 @@ void PrintTo(const Signature& s, std::ostream* os) {
 
 // Fixed searches and what they find, like a chess engine's node counts: any change to the
 // order or the extent of the search changes a number here.
+struct SignatureCase {
+    const char* name;
+    const char* settings;
+    Signature expected;
+};
+const SignatureCase kSignatureCases[] = {
+    {"Plain Bob Minor, bobs at Home, the whole search",
+     "stage = minor\nmethod = plain\nbob-positions = H\n",
+     {4, 2, 183, "Search Complete"}},
+    {"Plain Bob Minor, bobs at five positions",
+     "stage = minor\nmethod = plain\nbob-positions = B I F W H\nsolutions = 50\n",
+     {50, 131, 2062, "Search Complete"}},
+    {"Cambridge Minor from a snap start",
+     "stage = minor\nmethod = cambridge\nstart = snap\nbob-positions = all\n"
+     "single-positions = all\nmin-length = 200\nsolutions = 60\n",
+     {60, 1015, 14819, "Search Complete"}},
+    {"Double Court Minor by lead number fills the solution area",
+     "stage = minor\nmethod = double court\ncalling = lead-number\nbob-leads = 1 3 5\n"
+     "single-leads = 2\nmax-length = 360\nrotations = no\n",
+     {1000, 42844, 797158, "Search Area Full"}},
+    {"Plain Bob Minor stopped by its failure count",
+     "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+     "lead-end-types = 2\nbias = Single, Plain\nstop = failures\nfailures = 500\n",
+     {371, 500, 7402, "Search Complete"}},
+    {"Grandsire Triples, two-change calls",
+     "stage = triples\nmethod = grandsire\nbob-positions = all\nsingle-positions = all\n"
+     "min-length = 300\nmax-length = 700\nsolutions = 100\n",
+     {100, 17261, 199017, "Search Complete"}},
+    {"Plain Bob Triples, bobs at Wrong and Home, the whole search",
+     "stage = triples\nmethod = plain\nbob-positions = H W\nmax-length = 1000\n",
+     {909, 864, 40662, "Search Complete"}},
+    {"Erin Triples begins with a call",
+     "stage = triples\nmethod = erin\nbob-positions = all\nsingle-positions = all\n"
+     "min-length = 200\nmax-length = 700\nsolutions = 30\n",
+     {30, 3908, 31486, "Search Complete"}},
+    {"Cambridge Major",
+     "stage = major\nmethod = cambridge\nbob-positions = W M H B\nsingle-positions = H W\n"
+     "min-length = 1200\nmax-length = 2000\nsolutions = 30\n",
+     {30, 788, 50847, "Search Complete"}},
+    {"Cambridge Major with the random bias",
+     "stage = major\nmethod = cambridge\nbob-positions = W M H\nsingle-positions = W H\n"
+     "bias = Random\nmin-length = 1000\nmax-length = 1400\nsolutions = 10\n",
+     {10, 301, 26590, "Search Complete"}},
+    {"Three-part Cambridge Major",
+     "stage = major\nmethod = cambridge\nbob-positions = all\nparts = 3\ntotal-length = 1344\n"
+     "fixed-bells = 1 7 8\nsolutions = 20\n",
+     {20, 2114, 115442, "Search Complete"}},
+    {"Spliced Cambridge, Yorkshire and London Major",
+     "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = H\n"
+     "splicing = yes\nspliced-methods = cambridge, yorkshire, london\nmin-length = 600\n"
+     "max-length = 1400\nsolutions = 40\n",
+     {40, 105489, 2882212, "Search Complete"}},
+    {"Optimised search for a quarter peal of Cambridge Major",
+     "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+     "optimised = yes\noptimiser-position = 1\nmin-length = 5000\nmax-length = 5100\n"
+     "solutions = 10\n",
+     {10, 25322, 855403, "Search Complete"}},
+    {"Superlative Major with user rows, crossed tenors and split tenors",
+     "stage = major\nmethod = superlative\nbob-positions = all\nsingle-positions = all\n"
+     "rows-ending = 5678 count\nrows-ending = 65 exclude\nrows-beginning = 1x3 count\n"
+     "no-crossed-tenors = yes\nsplit-leads-limit = 4\ncriterion = increasing-user-rows\n"
+     "min-length = 600\nmax-length = 1400\nsolutions = 10\n",
+     {10, 2122, 52387, "Search Complete"}},
+};
+
 TEST(GeneratorSearch, Signatures) {
-    struct Case {
-        const char* name;
-        const char* settings;
-        Signature expected;
-    };
-    const Case cases[] = {
-        {"Plain Bob Minor, bobs at Home, the whole search",
-         "stage = minor\nmethod = plain\nbob-positions = H\n",
-         {4, 2, 183, "Search Complete"}},
-        {"Plain Bob Minor, bobs at five positions",
-         "stage = minor\nmethod = plain\nbob-positions = B I F W H\nsolutions = 50\n",
-         {50, 131, 2062, "Search Complete"}},
-        {"Cambridge Minor from a snap start",
-         "stage = minor\nmethod = cambridge\nstart = snap\nbob-positions = all\n"
-         "single-positions = all\nmin-length = 200\nsolutions = 60\n",
-         {60, 1015, 14819, "Search Complete"}},
-        {"Double Court Minor by lead number fills the solution area",
-         "stage = minor\nmethod = double court\ncalling = lead-number\nbob-leads = 1 3 5\n"
-         "single-leads = 2\nmax-length = 360\nrotations = no\n",
-         {1000, 42844, 797158, "Search Area Full"}},
-        {"Plain Bob Minor stopped by its failure count",
-         "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
-         "lead-end-types = 2\nbias = Single, Plain\nstop = failures\nfailures = 500\n",
-         {371, 500, 7402, "Search Complete"}},
-        {"Grandsire Triples, two-change calls",
-         "stage = triples\nmethod = grandsire\nbob-positions = all\nsingle-positions = all\n"
-         "min-length = 300\nmax-length = 700\nsolutions = 100\n",
-         {100, 17261, 199017, "Search Complete"}},
-        {"Plain Bob Triples, bobs at Wrong and Home, the whole search",
-         "stage = triples\nmethod = plain\nbob-positions = H W\nmax-length = 1000\n",
-         {909, 864, 40662, "Search Complete"}},
-        {"Erin Triples begins with a call",
-         "stage = triples\nmethod = erin\nbob-positions = all\nsingle-positions = all\n"
-         "min-length = 200\nmax-length = 700\nsolutions = 30\n",
-         {30, 3908, 31486, "Search Complete"}},
-        {"Cambridge Major",
-         "stage = major\nmethod = cambridge\nbob-positions = W M H B\nsingle-positions = H W\n"
-         "min-length = 1200\nmax-length = 2000\nsolutions = 30\n",
-         {30, 788, 50847, "Search Complete"}},
-        {"Cambridge Major with the random bias",
-         "stage = major\nmethod = cambridge\nbob-positions = W M H\nsingle-positions = W H\n"
-         "bias = Random\nmin-length = 1000\nmax-length = 1400\nsolutions = 10\n",
-         {10, 301, 26590, "Search Complete"}},
-        {"Three-part Cambridge Major",
-         "stage = major\nmethod = cambridge\nbob-positions = all\nparts = 3\ntotal-length = 1344\n"
-         "fixed-bells = 1 7 8\nsolutions = 20\n",
-         {20, 2114, 115442, "Search Complete"}},
-        {"Spliced Cambridge, Yorkshire and London Major",
-         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = H\n"
-         "splicing = yes\nspliced-methods = cambridge, yorkshire, london\nmin-length = 600\n"
-         "max-length = 1400\nsolutions = 40\n",
-         {40, 105489, 2882212, "Search Complete"}},
-        {"Optimised search for a quarter peal of Cambridge Major",
-         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
-         "optimised = yes\noptimiser-position = 1\nmin-length = 5000\nmax-length = 5100\n"
-         "solutions = 10\n",
-         {10, 25322, 855403, "Search Complete"}},
-        {"Superlative Major with user rows, crossed tenors and split tenors",
-         "stage = major\nmethod = superlative\nbob-positions = all\nsingle-positions = all\n"
-         "rows-ending = 5678 count\nrows-ending = 65 exclude\nrows-beginning = 1x3 count\n"
-         "no-crossed-tenors = yes\nsplit-leads-limit = 4\ncriterion = increasing-user-rows\n"
-         "min-length = 600\nmax-length = 1400\nsolutions = 10\n",
-         {10, 2122, 52387, "Search Complete"}},
-    };
-    for (const Case& c : cases) {
+    for (const SignatureCase& c : kSignatureCases) {
         SCOPED_TRACE(c.name);
         Search run(c.settings);
         run.go();
@@ -145,6 +146,70 @@ TEST(GeneratorSearch, Signatures) {
                              run.generator.rowsTried(), run.generator.report().heading.c_str()}),
                   c.expected);
     }
+}
+
+// Proving leads from the lead tables must be the same search as proving them row by row:
+// the same touches listed with the same texts, the same failures and rows tried, and the
+// same longest touch reached. The tables are made from the first lead here, so that every
+// one of these searches (which are too short to make them of their own accord) goes through
+// them, with the marks and conditions that send a lead back to the row test: excluded and
+// crossed rows, split tenors, part ends, the length limit, the finish inside a lead, the
+// optimised search's depth marks, spliced methods, openings and inherited compositions.
+TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const SignatureCase& c : kSignatureCases) cases.emplace_back(c.name, c.settings);
+    const std::pair<const char*, const char*> more[] = {
+        {"Cambridge Major, tenors together, no crossed tenors, rows excluded",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+         "split-leads-limit = 0\nno-crossed-tenors = yes\nrows-ending = 2468 exclude\n"
+         "min-length = 500\nmax-length = 800\nsolutions = 40\n"},
+        {"Two-part Yorkshire Major",
+         "stage = major\nmethod = yorkshire\nbob-positions = W M H\nparts = 2\n"
+         "fixed-bells = 1 7 8\ntotal-length = 1344\nsolutions = 10\n"},
+        {"Plain Bob Minor after opening calls, optimised",
+         "stage = minor\nmethod = plain\nopening-calls = pbp\nbob-positions = all\n"
+         "single-positions = all\noptimised = yes\noptimiser-position = 1\nsolutions = 200\n"},
+        {"Cambridge Major on from an inherited opening",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = M W H\n"
+         "composition =   -\ncomposition =   -\nchanges-to-inherit = 448\n"
+         "stage = major\nmethod = cambridge\nbob-positions = W M H\nsingle-positions = H\n"
+         "min-length = 1250\nmax-length = 1440\nsolutions = 5\n"},
+        {"Spliced Surprise Minor with rows excluded",
+         "stage = minor\nmethod = cambridge\nbob-positions = all\nsplicing = yes\n"
+         "spliced-methods = cambridge, beverley, surfleet\nrows-ending = 465 exclude\n"
+         "min-length = 240\nmax-length = 360\nsolutions = 5\n"},
+    };
+    for (const auto& [name, settings] : more) cases.emplace_back(name, settings);
+
+    std::int64_t fromTables = 0, leads = 0;
+    for (const auto& [name, settings] : cases) {
+        SCOPED_TRACE(name);
+        Search rowByRow(settings), tables(settings);
+        rowByRow.generator.setLeadProofs(LeadProofs::RowByRow);
+        tables.generator.setLeadProofs(LeadProofs::FromTheStart);
+        rowByRow.go();
+        tables.go();
+        EXPECT_EQ(rowByRow.messages(), tables.messages());
+        EXPECT_EQ(rowByRow.generator.leadsProvedFromTables(), 0);
+        fromTables += tables.generator.leadsProvedFromTables();
+        leads += tables.generator.leadsTried();
+        EXPECT_EQ(tables.generator.failures(), rowByRow.generator.failures());
+        EXPECT_EQ(tables.generator.rowsTried(), rowByRow.generator.rowsTried());
+        EXPECT_EQ(tables.generator.leadsTried(), rowByRow.generator.leadsTried());
+        EXPECT_EQ(tables.generator.report().heading, rowByRow.generator.report().heading);
+        EXPECT_EQ(tables.generator.progress().longestReached,
+                  rowByRow.generator.progress().longestReached);
+        ASSERT_EQ(tables.found().size(), rowByRow.found().size());
+        for (std::size_t i = 0; i < tables.found().size(); ++i) {
+            const int number = static_cast<int>(i) + 1;
+            EXPECT_EQ(tables.found()[i].listingLine, rowByRow.found()[i].listingLine);
+            EXPECT_EQ(tables.found()[i].analysisText, rowByRow.found()[i].analysisText);
+            EXPECT_EQ(tables.generator.compositionText(number, "01/02/2024"),
+                      rowByRow.generator.compositionText(number, "01/02/2024"));
+        }
+    }
+    // Most leads of these searches go through the tables.
+    EXPECT_GT(fromTables, leads / 2);
 }
 
 TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearched) {

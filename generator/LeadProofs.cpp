@@ -1,0 +1,312 @@
+// Proving whole leads from tables.
+//
+// Row by row, a lead of Major costs some thirty reads and writes of the row states, and as
+// many again to withdraw it. But a lead body is fixed by its lead head and its method: two
+// leads share a row exactly when their lead heads stand in one of a few relations that the
+// method's rows alone decide (the false lead heads of ringing theory). So each lead head of
+// each method gets, made once, the list of everything its body can meet, in the order of its
+// rows: the other leads (lead head and method) whose bodies share a row with it, and the
+// rows of its own that are lead heads or carry a static mark (these are read from the row
+// states). A body is proved by reading the list until an entry is in the touch: the first
+// such entry is the first false row, exactly where the row-by-row proof would stop; a body
+// whose list meets nothing is true, and is held as one mark on its lead head instead of
+// thirty row states.
+//
+// Everything else stays in the row states: lead ends, the opening and any body the tables
+// cannot prove ("loose" rows). The row test looks in both. A loose row that is neither a
+// lead head nor statically marked is not in any list, so it is counted against every lead
+// body that holds it, and such a body is rung row by row; so is a body that holds the finish
+// row, that would reach the length limit or a part end, or whose method is not in the
+// tables. Every count, mark and failure is therefore the one the row-by-row proof makes.
+
+#include "generator/GeneratorRun.h"
+
+#include <algorithm>
+
+namespace tollmarch {
+
+void GeneratorRun::startLeadProofs() {
+    leadProofsTried_ = true;
+    if (leadProofs == LeadProofs::RowByRow || halfLeadMode_) return;
+    const StageTables& st = *st_;
+    const int rows = st.rows;
+
+    // The methods the tables hold: those whose whole lead is a body and a lead end of
+    // plain, bob and single changes, true in itself.
+    slotMethod_.clear();
+    methodSlot_.fill(0);
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(rows) + 1, 0);
+    for (int r = lowestCopy_; r <= kLastMethodRecord; ++r) {
+        const MethodRecord& m = copies_[r];
+        if (!m.generatorInUse || m.isStedman || m.callChangeCount < 1) continue;
+        const int width = m.leadLength - m.callChangeCount;
+        if (width < 1 || width > 255) continue;
+        const std::uint16_t* table = leadBodyRows(m, r, width - 1, true);
+        if (!table) continue;
+        const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(r)];
+        if (body.width != width || body.calls != m.callChangeCount) continue;
+        // A lead holding a row twice (its lead head included) is false in itself; the same
+        // holds from every lead head, so one is enough to look at.
+        const std::uint16_t* lead =
+            table + static_cast<std::ptrdiff_t>(searchStartRow_) * body.stride;
+        bool falseInItself = false;
+        seen[static_cast<std::size_t>(searchStartRow_)] = 1;
+        for (int i = 0; i < width; ++i) {
+            std::uint8_t& s = seen[lead[i]];
+            if (s) falseInItself = true;
+            s = 1;
+        }
+        seen[static_cast<std::size_t>(searchStartRow_)] = 0;
+        for (int i = 0; i < width; ++i) seen[lead[i]] = 0;
+        if (falseInItself) continue;
+        if (static_cast<int>(slotMethod_.size()) == kMaxLeadSlots) return;
+        slotMethod_.push_back(r);
+        methodSlot_[static_cast<std::size_t>(r)] = static_cast<int>(slotMethod_.size());
+    }
+    if (slotMethod_.empty()) return;
+    const int slots = static_cast<int>(slotMethod_.size());
+
+    // The lead heads: every row the search can start a body at, from the first lead head
+    // and those of the touch so far, through the plain, bob and single lead ends of every
+    // method. With the tenors kept together a lead end that parts them can never be taken.
+    // (A row missed here is merely proved row by row.)
+    headNumber_.assign(static_cast<std::size_t>(rows) + 1, -1);
+    headRow_.clear();
+    const bool keepTenors = stage_ == 8 && splitLimit_ == 0;
+    const auto addHead = [&](int row) {
+        if (row < 0 || row >= rows || headNumber_[static_cast<std::size_t>(row)] >= 0) return;
+        headNumber_[static_cast<std::size_t>(row)] = static_cast<std::int32_t>(headRow_.size());
+        headRow_.push_back(static_cast<std::uint16_t>(row));
+    };
+    addHead(searchStartRow_);
+    addHead(genRow_);
+    for (int k = 1; k <= callDepth_ && k < static_cast<int>(leadHeadRows_.size()); ++k)
+        addHead(leadHeadRows_[static_cast<std::size_t>(k)]);
+    for (std::size_t next = 0; next < headRow_.size(); ++next) {
+        const int head = headRow_[next];
+        for (int slot = 0; slot < slots; ++slot) {
+            const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(slotMethod_[slot])];
+            const std::uint16_t* lead =
+                body.rows.data() + static_cast<std::ptrdiff_t>(head) * body.stride;
+            for (int type = 0; type < 3; ++type) {
+                const std::uint16_t* end = lead + body.width + type * body.calls;
+                bool parts = false;
+                for (int j = 0; j < body.calls; ++j) parts = parts || end[j + 3 * body.calls] != 0;
+                if (!(keepTenors && parts)) addHead(end[body.calls - 1]);
+            }
+        }
+    }
+    leadHeads_ = static_cast<int>(headRow_.size());
+    coveredRow_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (int row = 0; row <= rows; ++row)
+        coveredRow_[static_cast<std::size_t>(row)] =
+            headNumber_[static_cast<std::size_t>(row)] >= 0 ||
+            staticRowState_[static_cast<std::size_t>(row)] != 0;
+
+    // For each method, the lead heads whose body holds each row.
+    rowLeadStart_.assign(static_cast<std::size_t>(slots), {});
+    rowLeadHeads_.assign(static_cast<std::size_t>(slots), {});
+    for (int slot = 0; slot < slots; ++slot) {
+        const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(slotMethod_[slot])];
+        std::vector<std::uint32_t>& start = rowLeadStart_[static_cast<std::size_t>(slot)];
+        std::vector<std::uint16_t>& heads = rowLeadHeads_[static_cast<std::size_t>(slot)];
+        start.assign(static_cast<std::size_t>(rows) + 2, 0);
+        for (int h = 0; h < leadHeads_; ++h) {
+            const std::uint16_t* lead =
+                body.rows.data() + static_cast<std::ptrdiff_t>(headRow_[h]) * body.stride;
+            for (int i = 0; i < body.width; ++i) ++start[lead[i] + 1u];
+        }
+        for (int row = 0; row <= rows; ++row)
+            start[static_cast<std::size_t>(row) + 1] += start[static_cast<std::size_t>(row)];
+        heads.resize(start[static_cast<std::size_t>(rows) + 1]);
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (int h = 0; h < leadHeads_; ++h) {
+            const std::uint16_t* lead =
+                body.rows.data() + static_cast<std::ptrdiff_t>(headRow_[h]) * body.stride;
+            for (int i = 0; i < body.width; ++i)
+                heads[fill[lead[i]]++] = static_cast<std::uint16_t>(h);
+        }
+    }
+
+    const std::size_t leads =
+        static_cast<std::size_t>(slots) * static_cast<std::size_t>(leadHeads_);
+    leadHeld_.assign(leads, 0);
+    looseInLead_.assign(leads, 0);
+    proofStart_.assign(leads, -1);
+    proofCount_.assign(leads, 0);
+    proofPool_.clear();
+    proofSeen_.assign(leads, 0);
+    leadProofsOn_ = true;
+    // Every row rung so far is loose.
+    for (int k = 1; k <= rowsRung_; ++k) looseRowCounted(rungRows_[static_cast<std::size_t>(k)], 1);
+}
+
+// The list of one lead body: for its rows in order, each lead (other than itself) whose body
+// holds the row, and the row itself when it is a lead head or statically marked. A lead
+// appears once, at the first row it meets.
+void GeneratorRun::buildLeadProof(int slot, int head) {
+    const std::size_t at = static_cast<std::size_t>(slot) * static_cast<std::size_t>(leadHeads_) +
+                           static_cast<std::size_t>(head);
+    const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(slotMethod_[slot])];
+    const std::uint16_t* lead =
+        body.rows.data() + static_cast<std::ptrdiff_t>(headRow_[head]) * body.stride;
+    const std::size_t first = proofPool_.size();
+    const int slots = static_cast<int>(slotMethod_.size());
+    std::vector<std::size_t> marked;
+    bool rowByRow = false;
+    for (int i = 0; i < body.width; ++i) {
+        const int row = lead[i];
+        const auto k = static_cast<std::uint8_t>(i + 1);
+        if (row == genFinishRow_) rowByRow = true;
+        if (coveredRow_[static_cast<std::size_t>(row)])
+            proofPool_.push_back({static_cast<std::uint16_t>(row), k, kRowEntry});
+        for (int s = 0; s < slots; ++s) {
+            const std::vector<std::uint32_t>& start = rowLeadStart_[static_cast<std::size_t>(s)];
+            const std::vector<std::uint16_t>& heads = rowLeadHeads_[static_cast<std::size_t>(s)];
+            for (std::uint32_t j = start[static_cast<std::size_t>(row)];
+                 j < start[static_cast<std::size_t>(row) + 1]; ++j) {
+                const int other = heads[j];
+                if (s == slot && other == head) continue;
+                const std::size_t o =
+                    static_cast<std::size_t>(s) * static_cast<std::size_t>(leadHeads_) +
+                    static_cast<std::size_t>(other);
+                if (proofSeen_[o]) continue;
+                proofSeen_[o] = 1;
+                marked.push_back(o);
+                proofPool_.push_back(
+                    {static_cast<std::uint16_t>(other), k, static_cast<std::uint8_t>(s)});
+            }
+        }
+    }
+    for (const std::size_t o : marked) proofSeen_[o] = 0;
+    if (rowByRow || proofPool_.size() - first > 0xFFFF) {
+        proofPool_.resize(first);
+        proofStart_[at] = -2;
+        return;
+    }
+    proofStart_[at] = static_cast<std::int32_t>(first);
+    proofCount_[at] = static_cast<std::uint16_t>(proofPool_.size() - first);
+}
+
+// Proves the body that starts at the current row from the tables, when it can: true, it is
+// held as a mark on its lead head; false, the failure is counted at its first false row,
+// as the row test would. Returns false, having done nothing, when the body must be rung row
+// by row.
+bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, MethodNode& e) {
+    const int slot = methodSlot_[static_cast<std::size_t>(currentMethod_)] - 1;
+    if (slot < 0) return false;
+    const int head = headNumber_[static_cast<std::size_t>(genRow_)];
+    if (head < 0) return false;
+    const int base = rowsRung_;
+    if (splitLeads_ > splitLimit_ || base + width > genMax_) return false;
+    if (parts_ > 1 && base < partLength_ && base + width >= partLength_) return false;
+    const std::size_t at = static_cast<std::size_t>(slot) * static_cast<std::size_t>(leadHeads_) +
+                           static_cast<std::size_t>(head);
+    if (looseInLead_[at] != 0) return false;
+    if (proofStart_[at] == -1) buildLeadProof(slot, head);
+    if (proofStart_[at] < 0) return false;
+
+    ++leadsFromTables;
+    const LeadProofEntry* entry = proofPool_.data() + proofStart_[at];
+    const LeadProofEntry* const end = entry + proofCount_[at];
+    const std::uint16_t* const held = leadHeld_.data();
+    const std::uint32_t* const state = rowState_.data();
+    const std::size_t heads = static_cast<std::size_t>(leadHeads_);
+    for (; entry != end; ++entry) {
+        std::uint32_t s;
+        if (entry->slot != kRowEntry) {
+            const std::uint16_t v = held[entry->slot * heads + entry->index];
+            if (v == 0) continue;
+            s = rowbits::kRungAtHand | (v & rowbits::kDepthMark);
+        } else {
+            s = state[entry->index];
+            // Crossed tenors are allowed at handstroke (an odd row).
+            if ((s & ~rowbits::kNotAtBackstroke) == 0 && ((base + entry->row - 1) & 1) == 0) s = 0;
+            if (s == 0) continue;
+        }
+        // The first false row: the rows before it were taken and are withdrawn again.
+        const int k = entry->row;
+        rowsTried += k;
+        if (base + k - 1 > longestReached_) longestReached_ = base + k - 1;
+        genRow_ = rows[k - 1];
+        rungRows_[static_cast<std::size_t>(base + k)] = genRow_;
+        leadIsTrue_ = false;
+        countFailure();
+        if (optimised_ && (s & rowbits::kPresent)) clash(static_cast<int>(s & rowbits::kDepthMark));
+        repeatMode_ = false;
+        return true;
+    }
+    const std::uint32_t depth =
+        optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u;
+    leadHeld_[at] = static_cast<std::uint16_t>(0x8000u | depth);
+    e.leadSlot = slot;
+    e.leadHead = head;
+    rowsTried += width;
+    rowsRung_ = base + width;
+    if (rowsRung_ > longestReached_) longestReached_ = rowsRung_;
+    genRow_ = rows[width - 1];
+    leadIsTrue_ = true;
+    return true;
+}
+
+// Whether a row lies in a body held in the tables: the row-state bits it would have, a
+// row rung (at handstroke, as far as the row test cares) with its depth mark.
+std::uint32_t GeneratorRun::heldInLeads(int row) const {
+    const std::size_t heads = static_cast<std::size_t>(leadHeads_);
+    for (std::size_t s = 0; s < slotMethod_.size(); ++s) {
+        const std::vector<std::uint32_t>& start = rowLeadStart_[s];
+        const std::uint16_t* const list = rowLeadHeads_[s].data();
+        const std::uint16_t* const held = leadHeld_.data() + s * heads;
+        for (std::uint32_t j = start[static_cast<std::size_t>(row)];
+             j < start[static_cast<std::size_t>(row) + 1]; ++j)
+            if (const std::uint16_t v = held[list[j]]; v != 0)
+                return rowbits::kRungAtHand | (v & rowbits::kDepthMark);
+    }
+    return 0;
+}
+
+// A loose row that no list reads is counted against every lead body that holds it (+1 when
+// rung, -1 when withdrawn).
+void GeneratorRun::looseRowCounted(int row, int step) {
+    if (coveredRow_[static_cast<std::size_t>(row)]) return;
+    const std::size_t heads = static_cast<std::size_t>(leadHeads_);
+    for (std::size_t s = 0; s < slotMethod_.size(); ++s) {
+        const std::vector<std::uint32_t>& start = rowLeadStart_[s];
+        const std::uint16_t* const list = rowLeadHeads_[s].data();
+        for (std::uint32_t j = start[static_cast<std::size_t>(row)];
+             j < start[static_cast<std::size_t>(row) + 1]; ++j)
+            looseInLead_[s * heads + list[j]] += step;
+    }
+}
+
+// A touch that comes round is evaluated from its row states and its rows in order, so the
+// bodies held in the tables are written out for it (and cleared again afterwards) as the
+// row test would have written them.
+void GeneratorRun::writeHeldLeads(bool write) {
+    if (!leadProofsOn_) return;
+    for (int d = 1; d <= methodDepth_; ++d) {
+        const MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+        if (e.leadHead < 0) continue;
+        const std::size_t at =
+            static_cast<std::size_t>(e.leadSlot) * static_cast<std::size_t>(leadHeads_) +
+            static_cast<std::size_t>(e.leadHead);
+        const std::uint32_t depth = leadHeld_[at] & rowbits::kDepthMark;
+        const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(
+            slotMethod_[static_cast<std::size_t>(e.leadSlot)])];
+        const std::uint16_t* lead =
+            body.rows.data() + static_cast<std::ptrdiff_t>(headRow_[e.leadHead]) * body.stride;
+        for (int i = 0; i < body.width; ++i) {
+            std::uint32_t& word = rowState_[lead[i]];
+            const int r = e.entryCount + i; // rows rung before this one
+            if (write) {
+                rungRows_[static_cast<std::size_t>(r) + 1] = lead[i];
+                word = (word & rowbits::kStatic) | depth |
+                       ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+            } else {
+                word &= rowbits::kStatic;
+            }
+        }
+    }
+}
+
+} // namespace tollmarch
