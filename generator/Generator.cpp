@@ -1187,7 +1187,7 @@ CallNode& GeneratorRun::pushOpeningCallNode(int type, int method) {
     return node;
 }
 
-bool GeneratorRun::pushCallNode() {
+bool GeneratorRun::pushCallNode(int place) {
     if (callDepth_ >= kMaxNodes) {
         fail("Too Many Nodes\r\nA touch may have at most 2520 lead ends");
         stopRequested.store(true, std::memory_order_relaxed);
@@ -1203,7 +1203,7 @@ bool GeneratorRun::pushCallNode() {
     n.leadNumber = prev.leadNumber + 1 > leadsInCourse_ ? 1 : prev.leadNumber + 1;
     n.counted = false;
     n.splitAdded = 0;
-    n.obsPlace = observationPlace(genRow_);
+    n.obsPlace = place > 0 ? place : observationPlace(genRow_);
     if (repeatMode_) {
         const CallNode& src = callNodes_[static_cast<std::size_t>((d - 1) % nodesPerPart_ + 1)];
         n.choice = {0, src.choice[static_cast<std::size_t>(std::clamp(src.nextChoice - 1, 1, 4))],
@@ -1240,8 +1240,20 @@ void GeneratorRun::appendPair(int type) {
 }
 
 void GeneratorRun::callStep() {
+    // After a body held in the lead tables, a one-change lead end is read from what the
+    // tables say of its lead head.
+    const LeadHeadInfo* held = nullptr;
+    {
+        const MethodNode& body = methodNodes_[static_cast<std::size_t>(methodDepth_)];
+        if (body.leadHead >= 0) {
+            const LeadHeadInfo& info = leadHeadInfo_[static_cast<std::size_t>(body.leadSlot) *
+                                                         static_cast<std::size_t>(leadHeads_) +
+                                                     static_cast<std::size_t>(body.leadHead)];
+            if (info.place > 0) held = &info;
+        }
+    }
     if (!backtrackCall_) {
-        if (!pushCallNode()) return;
+        if (!pushCallNode(held ? held->place : 0)) return;
         if (longestReached_ > longestShown_) {
             longestShown_ = longestReached_;
             if (listener) listener->longestReached(longestShown_);
@@ -1307,7 +1319,23 @@ void GeneratorRun::callStep() {
                                static_cast<std::ptrdiff_t>(body.tableHead) * table.stride +
                                table.width + (type - kPlain) * table.calls;
             }
-            for (int i = 0; i < m.callChangeCount; ++i) {
+            if (held && base == slot::kLeadEnd + kTypeOffset[static_cast<std::size_t>(type)] &&
+                type >= kPlain && type <= kSingle) {
+                const auto t = static_cast<std::size_t>(type - kPlain);
+                genRow_ = held->end[t];
+                const std::uint32_t mark =
+                    stage_ == 8 && !repeatMode_ ? countLeadEnd(held->apart[t], node) : 0;
+                atLeadHead_ = true;
+                if (const int head = held->endHead[t]; head >= 0)
+                    testRow(mark, headHeldInLeads(head), true);
+                else
+                    checkRow(mark);
+                atLeadHead_ = false;
+                if (stopRequested.load(std::memory_order_relaxed)) return;
+                if (leadIsTrue_) break;
+                tableEnd = nullptr; // the lead end is withdrawn below
+            }
+            for (int i = 0; i < m.callChangeCount && !held; ++i) {
                 std::uint32_t mark = 0;
                 if (tableEnd) {
                     genRow_ = tableEnd[i];
@@ -1422,12 +1450,22 @@ bool GeneratorRun::partEndPasses(int rowIndex) const {
 
 // The row test, made on every row the search rings.
 void GeneratorRun::checkRow(std::uint32_t leadEndMark) {
+    if (!leadProofsOn_) {
+        testRow(leadEndMark, 0, true);
+        return;
+    }
+    testRow(leadEndMark, heldInLeads(genRow_), coveredRow_[static_cast<std::size_t>(genRow_)] != 0);
+}
+
+// `held`: the row-state bits the row has from a body held in the lead tables; `covered`:
+// the lead tables read the row's state (it is a lead head or statically marked), so taking
+// it needs no further notice there.
+void GeneratorRun::testRow(std::uint32_t leadEndMark, std::uint32_t held, bool covered) {
     ++rowsTried;
     const int r = rowsRung_;
     leadIsTrue_ = true;
     std::uint32_t& word = rowState_[static_cast<std::size_t>(genRow_)];
-    std::uint32_t s = word;
-    if (leadProofsOn_) s |= heldInLeads(genRow_);
+    std::uint32_t s = word | held;
     // Crossed tenors are allowed at handstroke (an odd row).
     if ((s & ~rowbits::kNotAtBackstroke) == 0 && (r & 1) == 0) s = 0;
     if (s != 0 || splitLeads_ > splitLimit_) {
@@ -1443,7 +1481,7 @@ void GeneratorRun::checkRow(std::uint32_t leadEndMark) {
            leadEndMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
     rowsRung_ = r + 1;
     rungRows_[static_cast<std::size_t>(rowsRung_)] = genRow_;
-    if (leadProofsOn_) looseRowCounted(genRow_, 1);
+    if (!covered) looseRowCounted(genRow_, 1);
     if (rowsRung_ > genMax_) {
         leadIsTrue_ = false;
         repeatMode_ = false;

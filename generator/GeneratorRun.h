@@ -152,11 +152,12 @@ private:
     void methodStep();
     void callStep();
     void ringLeadBody(const MethodRecord& method, MethodNode& node, int offset);
-    bool pushCallNode();
+    bool pushCallNode(int place);
     int leadEndGroup() const;
     void appendPair(int type);
     void withdrawTo(int count);
     void checkRow(std::uint32_t leadEndMark);
+    void testRow(std::uint32_t leadEndMark, std::uint32_t held, bool covered);
     bool ringBodyAtOnce(const std::uint16_t* rows, int count);
     int observationPlace(int row);
     std::uint32_t markLeadEndRow(int row, CallNode& node);
@@ -174,6 +175,8 @@ private:
     bool proveLeadFromTables(const std::uint16_t* rows, int width, MethodNode& e);
     void buildLeadProof(int slot, int head);
     std::uint32_t heldInLeads(int row) const;
+    std::uint32_t headHeldInLeads(int head) const;
+    void failAfter(int base, int taken);
     void looseRowCounted(int row, int step);
     void writeHeldLeads(bool write);
     void endRun(bool searched);
@@ -310,6 +313,19 @@ private:
     std::vector<std::int32_t> proofStart_;
     std::vector<std::uint16_t> proofCount_;
     std::vector<LeadProofEntry> proofPool_;
+    /// What a lead that starts at a lead head and is held in the tables leads to, when its
+    /// method's lead end is a single change: read in place of the lead tables' rows.
+    struct LeadHeadInfo {
+        std::uint16_t last = 0;                ///< the body's last row, before the lead end
+        std::array<std::uint16_t, 3> end{};    ///< the row after a plain, bob, single lead end
+        std::array<std::int32_t, 3> endHead{}; ///< its lead head's number, or -1
+        std::array<std::uint8_t, 3> apart{};   ///< 8 bells: that lead end parts the tenors
+        std::int8_t place = 0;                 ///< the observation bell's place in `last`
+    };
+    std::vector<LeadHeadInfo> leadHeadInfo_; ///< [slot * leadHeads_ + head]; one-change ends
+    /// For each lead head, the held bodies (as indexes of leadHeld_) that hold it as a row.
+    std::vector<std::uint32_t> heldByStart_;
+    std::vector<std::uint32_t> heldBy_;
     std::vector<std::uint8_t> proofSeen_;
 
     // Row state.

@@ -128,8 +128,44 @@ void GeneratorRun::startLeadProofs() {
         }
     }
 
-    const std::size_t leads =
-        static_cast<std::size_t>(slots) * static_cast<std::size_t>(leadHeads_);
+    // What each lead leads to when its lead end is one change, and which bodies hold each
+    // lead head as a row, so that a lead end after a held body is tested from these alone.
+    const std::size_t heads = static_cast<std::size_t>(leadHeads_);
+    leadHeadInfo_.assign(static_cast<std::size_t>(slots) * heads, LeadHeadInfo{});
+    for (int slot = 0; slot < slots; ++slot) {
+        const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(slotMethod_[slot])];
+        if (body.calls != 1) continue;
+        for (int h = 0; h < leadHeads_; ++h) {
+            const std::uint16_t* lead =
+                body.rows.data() + static_cast<std::ptrdiff_t>(headRow_[h]) * body.stride;
+            LeadHeadInfo& info =
+                leadHeadInfo_[static_cast<std::size_t>(slot) * heads + static_cast<std::size_t>(h)];
+            info.last = lead[body.width - 1];
+            for (std::size_t t = 0; t < 3; ++t) {
+                info.end[t] = lead[static_cast<std::size_t>(body.width) + t];
+                info.endHead[t] = headNumber_[info.end[t]];
+                info.apart[t] =
+                    static_cast<std::uint8_t>(lead[static_cast<std::size_t>(body.width) + t + 3]);
+            }
+            info.place = static_cast<std::int8_t>(observationPlace(info.last));
+        }
+    }
+    heldByStart_.assign(heads + 1, 0);
+    heldBy_.clear();
+    for (int h = 0; h < leadHeads_; ++h) {
+        const int row = headRow_[h];
+        for (int slot = 0; slot < slots; ++slot) {
+            const std::vector<std::uint32_t>& start = rowLeadStart_[static_cast<std::size_t>(slot)];
+            const std::vector<std::uint16_t>& list = rowLeadHeads_[static_cast<std::size_t>(slot)];
+            for (std::uint32_t j = start[static_cast<std::size_t>(row)];
+                 j < start[static_cast<std::size_t>(row) + 1]; ++j)
+                heldBy_.push_back(
+                    static_cast<std::uint32_t>(static_cast<std::size_t>(slot) * heads + list[j]));
+        }
+        heldByStart_[static_cast<std::size_t>(h) + 1] = static_cast<std::uint32_t>(heldBy_.size());
+    }
+
+    const std::size_t leads = static_cast<std::size_t>(slots) * heads;
     leadHeld_.assign(leads, 0);
     looseInLead_.assign(leads, 0);
     proofStart_.assign(leads, -1);
@@ -137,8 +173,35 @@ void GeneratorRun::startLeadProofs() {
     proofPool_.clear();
     proofSeen_.assign(leads, 0);
     leadProofsOn_ = true;
-    // Every row rung so far is loose.
-    for (int k = 1; k <= rowsRung_; ++k) looseRowCounted(rungRows_[static_cast<std::size_t>(k)], 1);
+    // The whole bodies the touch holds so far are held in the tables from now on (a search
+    // keeps its first leads for a long time, and as loose rows they would send every lead
+    // that meets them to the row test); the rest stays loose.
+    for (int d = 1; d < methodDepth_; ++d) {
+        MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+        const int record = e.methods[static_cast<std::size_t>(e.choiceIndex)];
+        if (record < 0 || record > kLastMethodRecord) continue;
+        const int slot = methodSlot_[static_cast<std::size_t>(record)] - 1;
+        const int head = headNumber_[static_cast<std::size_t>(e.entryRow)];
+        if (slot < 0 || head < 0) continue;
+        const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(record)];
+        if (e.entryCount + body.width > rowsRung_) continue;
+        const std::uint16_t* lead =
+            body.rows.data() + static_cast<std::ptrdiff_t>(e.entryRow) * body.stride;
+        bool whole = true;
+        for (int i = 0; i < body.width && whole; ++i)
+            whole = rungRows_[static_cast<std::size_t>(e.entryCount + 1 + i)] == lead[i];
+        if (!whole) continue;
+        const std::uint32_t depth = rowState_[lead[0]] & rowbits::kDepthMark;
+        for (int i = 0; i < body.width; ++i) rowState_[lead[i]] &= rowbits::kStatic;
+        leadHeld_[static_cast<std::size_t>(slot) * heads + static_cast<std::size_t>(head)] =
+            static_cast<std::uint16_t>(0x8000u | depth);
+        e.leadSlot = slot;
+        e.leadHead = head;
+    }
+    for (int k = 1; k <= rowsRung_; ++k) {
+        const int row = rungRows_[static_cast<std::size_t>(k)];
+        if (rowState_[static_cast<std::size_t>(row)] & rowbits::kPresent) looseRowCounted(row, 1);
+    }
 }
 
 // The list of one lead body: for its rows in order, each lead (other than itself) whose body
@@ -198,7 +261,11 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
     const int head = headNumber_[static_cast<std::size_t>(genRow_)];
     if (head < 0) return false;
     const int base = rowsRung_;
-    if (splitLeads_ > splitLimit_ || base + width > genMax_) return false;
+    if (splitLeads_ > splitLimit_) return false;
+    // A body that would pass the length limit fails at the first row beyond it, unless a
+    // row before (or that row itself) is false.
+    const int last = std::min(width, genMax_ - base + 1);
+    if (last < 1) return false;
     if (parts_ > 1 && base < partLength_ && base + width >= partLength_) return false;
     const std::size_t at = static_cast<std::size_t>(slot) * static_cast<std::size_t>(leadHeads_) +
                            static_cast<std::size_t>(head);
@@ -212,7 +279,7 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
     const std::uint16_t* const held = leadHeld_.data();
     const std::uint32_t* const state = rowState_.data();
     const std::size_t heads = static_cast<std::size_t>(leadHeads_);
-    for (; entry != end; ++entry) {
+    for (; entry != end && entry->row <= last; ++entry) {
         std::uint32_t s;
         if (entry->slot != kRowEntry) {
             const std::uint16_t v = held[entry->slot * heads + entry->index];
@@ -231,9 +298,19 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
         genRow_ = rows[k - 1];
         rungRows_[static_cast<std::size_t>(base + k)] = genRow_;
         leadIsTrue_ = false;
-        countFailure();
+        failAfter(base, k - 1);
         if (optimised_ && (s & rowbits::kPresent)) clash(static_cast<int>(s & rowbits::kDepthMark));
         repeatMode_ = false;
+        return true;
+    }
+    if (last < width) {
+        // The row beyond the limit is taken, counted as a failure and withdrawn at once.
+        rowsTried += last;
+        if (base + last - 1 > longestReached_) longestReached_ = base + last - 1;
+        genRow_ = rows[last - 1];
+        leadIsTrue_ = false;
+        repeatMode_ = false;
+        failAfter(base, last);
         return true;
     }
     const std::uint32_t depth =
@@ -249,6 +326,16 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
     return true;
 }
 
+// A failure in a body proved from the tables, after `taken` rows that the row test would
+// have taken: while it is counted (and the windows may look at the progress) the touch has
+// those rows, and keeps them if the run stops there, as it would row by row; otherwise they
+// are withdrawn at once.
+void GeneratorRun::failAfter(int base, int taken) {
+    rowsRung_ = base + taken;
+    countFailure();
+    if (!stopRequested.load(std::memory_order_relaxed)) rowsRung_ = base;
+}
+
 // Whether a row lies in a body held in the tables: the row-state bits it would have, a
 // row rung (at handstroke, as far as the row test cares) with its depth mark.
 std::uint32_t GeneratorRun::heldInLeads(int row) const {
@@ -262,6 +349,16 @@ std::uint32_t GeneratorRun::heldInLeads(int row) const {
             if (const std::uint16_t v = held[list[j]]; v != 0)
                 return rowbits::kRungAtHand | (v & rowbits::kDepthMark);
     }
+    return 0;
+}
+
+// The same for a row that is a lead head, from its own short list.
+std::uint32_t GeneratorRun::headHeldInLeads(int head) const {
+    const std::uint16_t* const held = leadHeld_.data();
+    for (std::uint32_t j = heldByStart_[static_cast<std::size_t>(head)];
+         j < heldByStart_[static_cast<std::size_t>(head) + 1]; ++j)
+        if (const std::uint16_t v = held[heldBy_[j]]; v != 0)
+            return rowbits::kRungAtHand | (v & rowbits::kDepthMark);
     return 0;
 }
 

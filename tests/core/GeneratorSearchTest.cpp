@@ -199,6 +199,7 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
         EXPECT_EQ(tables.generator.report().heading, rowByRow.generator.report().heading);
         EXPECT_EQ(tables.generator.progress().longestReached,
                   rowByRow.generator.progress().longestReached);
+        EXPECT_EQ(tables.generator.progress().rowsRung, rowByRow.generator.progress().rowsRung);
         ASSERT_EQ(tables.found().size(), rowByRow.found().size());
         for (std::size_t i = 0; i < tables.found().size(); ++i) {
             const int number = static_cast<int>(i) + 1;
