@@ -177,6 +177,9 @@ private:
     std::uint32_t heldInLeads(int row) const;
     std::uint32_t headHeldInLeads(int head) const;
     void failAfter(int base, int taken);
+    std::ptrdiff_t leadProofFor(int slot, int head, int width, int& last);
+    int firstFalseRow(std::size_t at, int last, std::uint32_t& bits) const;
+    void failLeadFromTables(const std::uint16_t* rows, int k, std::uint32_t bits, int last);
     void looseRowCounted(int row, int step);
     void writeHeldLeads(bool write);
     void endRun(bool searched);

@@ -251,34 +251,32 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     proofCount_[at] = static_cast<std::uint16_t>(proofPool_.size() - first);
 }
 
-// Proves the body that starts at the current row from the tables, when it can: true, it is
-// held as a mark on its lead head; false, the failure is counted at its first false row,
-// as the row test would. Returns false, having done nothing, when the body must be rung row
-// by row.
-bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, MethodNode& e) {
-    const int slot = methodSlot_[static_cast<std::size_t>(currentMethod_)] - 1;
-    if (slot < 0) return false;
-    const int head = headNumber_[static_cast<std::size_t>(genRow_)];
-    if (head < 0) return false;
+// Where the list of the body of lead head `head` in `slot` is, when the tables can prove that
+// body now; -1 when it must be rung row by row. `last` becomes the rows that count: the
+// whole body, or up to the first row beyond the length limit.
+std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, int& last) {
+    if (slot < 0 || head < 0 || splitLeads_ > splitLimit_) return -1;
     const int base = rowsRung_;
-    if (splitLeads_ > splitLimit_) return false;
-    // A body that would pass the length limit fails at the first row beyond it, unless a
-    // row before (or that row itself) is false.
-    const int last = std::min(width, genMax_ - base + 1);
-    if (last < 1) return false;
-    if (parts_ > 1 && base < partLength_ && base + width >= partLength_) return false;
+    last = std::min(width, genMax_ - base + 1);
+    if (last < 1) return -1;
+    if (parts_ > 1 && base < partLength_ && base + width >= partLength_) return -1;
     const std::size_t at = static_cast<std::size_t>(slot) * static_cast<std::size_t>(leadHeads_) +
                            static_cast<std::size_t>(head);
-    if (looseInLead_[at] != 0) return false;
+    if (looseInLead_[at] != 0) return -1;
     if (proofStart_[at] == -1) buildLeadProof(slot, head);
-    if (proofStart_[at] < 0) return false;
+    if (proofStart_[at] < 0) return -1;
+    return static_cast<std::ptrdiff_t>(at);
+}
 
-    ++leadsFromTables;
+// The first false row of a body from its list (1-based; 0 when none of its first `last` rows
+// is false), with the row-state bits that make it false.
+int GeneratorRun::firstFalseRow(std::size_t at, int last, std::uint32_t& bits) const {
     const LeadProofEntry* entry = proofPool_.data() + proofStart_[at];
     const LeadProofEntry* const end = entry + proofCount_[at];
     const std::uint16_t* const held = leadHeld_.data();
     const std::uint32_t* const state = rowState_.data();
     const std::size_t heads = static_cast<std::size_t>(leadHeads_);
+    const int base = rowsRung_;
     for (; entry != end && entry->row <= last; ++entry) {
         std::uint32_t s;
         if (entry->slot != kRowEntry) {
@@ -291,28 +289,57 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
             if ((s & ~rowbits::kNotAtBackstroke) == 0 && ((base + entry->row - 1) & 1) == 0) s = 0;
             if (s == 0) continue;
         }
-        // The first false row: the rows before it were taken and are withdrawn again.
-        const int k = entry->row;
+        bits = s;
+        return entry->row;
+    }
+    return 0;
+}
+
+// A body found false from the tables: its failure counted where the row test would count
+// it, at row `k` with row-state bits `bits`, or (k 0) at the first row beyond the length
+// limit, row `last`. The rows before it were taken and are withdrawn again.
+void GeneratorRun::failLeadFromTables(const std::uint16_t* rows, int k, std::uint32_t bits,
+                                      int last) {
+    const int base = rowsRung_;
+    leadIsTrue_ = false;
+    if (k > 0) {
         rowsTried += k;
         if (base + k - 1 > longestReached_) longestReached_ = base + k - 1;
         genRow_ = rows[k - 1];
         rungRows_[static_cast<std::size_t>(base + k)] = genRow_;
-        leadIsTrue_ = false;
         failAfter(base, k - 1);
-        if (optimised_ && (s & rowbits::kPresent)) clash(static_cast<int>(s & rowbits::kDepthMark));
+        if (optimised_ && (bits & rowbits::kPresent))
+            clash(static_cast<int>(bits & rowbits::kDepthMark));
         repeatMode_ = false;
+        return;
+    }
+    // The row beyond the limit is taken, counted as a failure and withdrawn at once.
+    rowsTried += last;
+    if (base + last - 1 > longestReached_) longestReached_ = base + last - 1;
+    genRow_ = rows[last - 1];
+    repeatMode_ = false;
+    failAfter(base, last);
+}
+
+// Proves the body that starts at the current row from the tables, when it can: true, it is
+// held as a mark on its lead head; false, the failure is counted at its first false row,
+// as the row test would. Returns false, having done nothing, when the body must be rung row
+// by row.
+bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, MethodNode& e) {
+    const int slot = methodSlot_[static_cast<std::size_t>(currentMethod_)] - 1;
+    const int head = headNumber_[static_cast<std::size_t>(genRow_)];
+    int last = 0;
+    const std::ptrdiff_t found = leadProofFor(slot, head, width, last);
+    if (found < 0) return false;
+    const auto at = static_cast<std::size_t>(found);
+    ++leadsFromTables;
+    std::uint32_t bits = 0;
+    const int k = firstFalseRow(at, last, bits);
+    if (k > 0 || last < width) {
+        failLeadFromTables(rows, k, bits, last);
         return true;
     }
-    if (last < width) {
-        // The row beyond the limit is taken, counted as a failure and withdrawn at once.
-        rowsTried += last;
-        if (base + last - 1 > longestReached_) longestReached_ = base + last - 1;
-        genRow_ = rows[last - 1];
-        leadIsTrue_ = false;
-        repeatMode_ = false;
-        failAfter(base, last);
-        return true;
-    }
+    const int base = rowsRung_;
     const std::uint32_t depth =
         optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u;
     leadHeld_[at] = static_cast<std::uint16_t>(0x8000u | depth);
