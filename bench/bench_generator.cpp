@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 using namespace tollmarch;
 
 namespace {
@@ -85,7 +87,8 @@ void BM_Generate(benchmark::State& state) {
 // The pinned searches (their results are checked by the tests), with rows and leads tried
 // per second. A lead is counted for every lead body the search begins to prove, whether it
 // proves true or fails at its first false row; each of its lead ends is not counted again.
-void BM_PinnedSearch(benchmark::State& state) {
+// `fromTables` is the share of those leads proved from the lead tables.
+void runPinnedSearch(benchmark::State& state, LeadProofs proofs) {
     const auto& search = benchsearch::kPinnedSearches[state.range(0)];
     GeneratorSettings settings;
     if (!readGeneratorSettings(search.settings, settings).empty()) {
@@ -97,23 +100,39 @@ void BM_PinnedSearch(benchmark::State& state) {
     ErrorReporter errors(sink);
     NullEventPump pump;
     FixedClock clock;
-    std::int64_t rows = 0, leads = 0;
+    std::int64_t rows = 0, leads = 0, fromTables = 0;
     for (auto _ : state) {
         Generator generator(tables(), errors, pump, clock);
+        generator.setLeadProofs(proofs);
         generator.generate(settings);
         rows += generator.rowsTried();
         leads += generator.leadsTried();
+        fromTables += generator.leadsProvedFromTables();
         if (generator.rowsTried() != search.rowsTried) state.SkipWithError("not the pinned search");
     }
     state.counters["rowsTriedPerSecond"] =
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
     state.counters["leadsTriedPerSecond"] =
         benchmark::Counter(static_cast<double>(leads), benchmark::Counter::kIsRate);
+    state.counters["fromTables"] =
+        static_cast<double>(fromTables) / static_cast<double>(std::max<std::int64_t>(leads, 1));
+}
+
+void BM_PinnedSearch(benchmark::State& state) {
+    runPinnedSearch(state, LeadProofs::Automatic);
+}
+
+// The same searches proved row by row, for comparison.
+void BM_PinnedSearchRowByRow(benchmark::State& state) {
+    runPinnedSearch(state, LeadProofs::RowByRow);
 }
 
 } // namespace
 
 BENCHMARK(BM_PinnedSearch)
+    ->DenseRange(0, static_cast<int>(std::size(benchsearch::kPinnedSearches)) - 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PinnedSearchRowByRow)
     ->DenseRange(0, static_cast<int>(std::size(benchsearch::kPinnedSearches)) - 1)
     ->Unit(benchmark::kMillisecond);
 
