@@ -1221,8 +1221,34 @@ bool GeneratorRun::pushCallNode(int place) {
     return true;
 }
 
+// The next lead-end type a call-stack entry offers that the limits allow, or kNoChoice.
+int GeneratorRun::takeChoice(CallNode& node) const {
+    for (;;) {
+        const int type = node.choice[static_cast<std::size_t>(std::min(node.nextChoice, 4))];
+        ++node.nextChoice;
+        if (type == kNoChoice) return type;
+        // The limits are per part: a repeated part repeats calls the first part was allowed,
+        // so they are not counted again.
+        if (type == kSingle) {
+            if (!repeatMode_ && singlesLimit_ >= 0 && singlesUsed_ >= singlesLimit_) continue;
+            if (singleTargeting_) {
+                const int r = rowsRung_ + 1;
+                const SingleWindow& a = singleWindows_[0];
+                const SingleWindow& b = singleWindows_[1];
+                if (r < a.from || (r > a.to && r < b.from) || r > b.to) continue;
+            }
+        }
+        if (type == kBob && !repeatMode_ && bobsLimit_ >= 0 && bobsUsed_ >= bobsLimit_) continue;
+        return type;
+    }
+}
+
 void GeneratorRun::appendPair(int type) {
-    const CallNode& node = callNodes_[static_cast<std::size_t>(callDepth_)];
+    appendPairOf(type, callNodes_[static_cast<std::size_t>(callDepth_)]);
+}
+
+// The two characters of a lead end of type `type` at call-stack entry `node`.
+void GeneratorRun::appendPairOf(int type, const CallNode& node) {
     if (type == kPlain) {
         callString_ += "p-";
         return;
@@ -1263,27 +1289,7 @@ void GeneratorRun::callStep() {
     for (;;) {
         if (!backtrackCall_) {
             currentMethod_ = node.method;
-            int type = kNoChoice;
-            for (;;) {
-                type = node.choice[static_cast<std::size_t>(std::min(node.nextChoice, 4))];
-                ++node.nextChoice;
-                if (type == kNoChoice) break;
-                // The limits are per part: a repeated part repeats calls the first part was
-                // allowed, so they are not counted again.
-                if (type == kSingle) {
-                    if (!repeatMode_ && singlesLimit_ >= 0 && singlesUsed_ >= singlesLimit_)
-                        continue;
-                    if (singleTargeting_) {
-                        const int r = rowsRung_ + 1;
-                        const SingleWindow& a = singleWindows_[0];
-                        const SingleWindow& b = singleWindows_[1];
-                        if (r < a.from || (r > a.to && r < b.from) || r > b.to) continue;
-                    }
-                }
-                if (type == kBob && !repeatMode_ && bobsLimit_ >= 0 && bobsUsed_ >= bobsLimit_)
-                    continue;
-                break;
-            }
+            const int type = takeChoice(node);
             if (type == kNoChoice) {
                 --callDepth_;
                 if (methodDepth_ == baseMethodDepth_) {
@@ -1383,17 +1389,22 @@ void GeneratorRun::callStep() {
 // Lead heads are kept for every lead end; those the output shows (course ends under column
 // headings, every lead head otherwise) are marked by an upper-case pair.
 void GeneratorRun::recordLeadHead(bool always) {
+    recordLeadHeadAt(genRow_, callNodes_[static_cast<std::size_t>(callDepth_)].leadNumber, always);
+}
+
+// The lead head `row` after the last pair of the call string, whose lead number is
+// `leadNumber`.
+void GeneratorRun::recordLeadHeadAt(int row, int leadNumber, bool always) {
     const int k = static_cast<int>(callString_.size() / 2);
-    if (k <= kMaxNodes + 1) leadHeadRows_[static_cast<std::size_t>(k)] = genRow_;
+    if (k <= kMaxNodes + 1) leadHeadRows_[static_cast<std::size_t>(k)] = row;
     if (k == 0) return;
     bool record = always || !columnHeadings_;
     if (!record) {
         if (byLeadNumber_) {
-            record =
-                callNodes_[static_cast<std::size_t>(callDepth_)].leadNumber % leadsInCourse_ == 0;
+            record = leadNumber % leadsInCourse_ == 0;
         } else {
-            const std::string_view row = st_->rowText(genRow_);
-            record = row[static_cast<std::size_t>(stage_ - 1)] == static_cast<char>('0' + stage_);
+            const std::string_view text = st_->rowText(row);
+            record = text[static_cast<std::size_t>(stage_ - 1)] == static_cast<char>('0' + stage_);
         }
     }
     if (record) {

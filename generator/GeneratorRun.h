@@ -155,6 +155,8 @@ private:
     bool pushCallNode(int place);
     int leadEndGroup() const;
     void appendPair(int type);
+    void appendPairOf(int type, const CallNode& node);
+    int takeChoice(CallNode& node) const;
     void withdrawTo(int count);
     void checkRow(std::uint32_t leadEndMark);
     void testRow(std::uint32_t leadEndMark, std::uint32_t held, bool covered);
@@ -167,6 +169,7 @@ private:
     void clash(int depth);
     bool partEndPasses(int rowIndex) const;
     void recordLeadHead(bool always);
+    void recordLeadHeadAt(int row, int leadNumber, bool always);
     void comeRound();
     void pump();
 
