@@ -190,7 +190,7 @@ bool GeneratorRun::generate(const GeneratorSettings& settings) {
     report = GeneratorReport{};
     solutions.clear();
     rowsTried = leadsTried = leadsFromTables = 0;
-    leadProofsOn_ = leadProofsTried_ = false;
+    leadProofsOn_ = leadProofsTried_ = heldSearch_ = false;
     // The method records are made afresh for every run.
     for (LeadBodyRows& body : leadBodies_) body = LeadBodyRows{};
     failures = 0;
@@ -903,8 +903,15 @@ void GeneratorRun::pump() {
 void GeneratorRun::search() {
     searchStartRow_ = genRow_;
     while (!stopRequested.load(std::memory_order_relaxed)) {
-        methodStep();
-        if (stopRequested.load(std::memory_order_relaxed)) break;
+        bool callNext = false;
+        if (heldSearch_ && !backtrackMethod_) {
+            callNext = searchHeldLeads();
+            if (stopRequested.load(std::memory_order_relaxed)) break;
+        }
+        if (!callNext) {
+            methodStep();
+            if (stopRequested.load(std::memory_order_relaxed)) break;
+        }
         callStep();
     }
 }

@@ -67,6 +67,7 @@ struct CallNode {
     int obsPlace = 0;            ///< the observation bell's place in entryRow
     int splitAdded = 0;          ///< tenors-apart flags this lead end added (8 bells)
     bool counted = false;        ///< its bob or single counts towards the limits
+    int leadHeadRow = -1;        ///< the row its lead end reached (searched whole leads)
 };
 
 /// One lead body (half lead, six) of the touch being built.
@@ -185,6 +186,7 @@ private:
     void failLeadFromTables(const std::uint16_t* rows, int k, std::uint32_t bits, int last);
     void looseRowCounted(int row, int step);
     void writeHeldLeads(bool write);
+    bool searchHeldLeads();
     void endRun(bool searched);
 
     // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------
@@ -297,6 +299,7 @@ private:
     static constexpr std::uint8_t kRowEntry = 0xFF;
     static constexpr int kMaxLeadSlots = 16;
     bool leadProofsOn_ = false, leadProofsTried_ = false;
+    bool heldSearch_ = false; ///< one method in whole leads: the search loop for that case
     int searchStartRow_ = 0;
     int leadHeads_ = 0;                                   ///< lead heads numbered
     std::vector<int> slotMethod_;                         ///< slot -> copy record

@@ -173,6 +173,9 @@ void GeneratorRun::startLeadProofs() {
     proofPool_.clear();
     proofSeen_.assign(leads, 0);
     leadProofsOn_ = true;
+    heldSearch_ = slots == 1 && !splicing_ && parts_ == 1 &&
+                  leadBodies_[static_cast<std::size_t>(slotMethod_[0])].calls == 1 &&
+                  leadHeadInfo_[0].place > 0;
     // The whole bodies the touch holds so far are held in the tables from now on (a search
     // keeps its first leads for a long time, and as loose rows they would send every lead
     // that meets them to the row test); the rest stays loose.
@@ -431,6 +434,198 @@ void GeneratorRun::writeHeldLeads(bool write) {
             }
         }
     }
+}
+
+} // namespace tollmarch
+
+namespace tollmarch {
+
+// The search itself while every lead is a whole lead of the one method, proved from the
+// tables: the method step and the call step of the search loop, made for that case alone.
+// The stacks, the row states of the lead ends, the counters and the marks are kept as those
+// steps keep them; only the call string and the lead-head records, which nothing reads until
+// a touch comes round or the search leaves this loop, are written when it does. It begins
+// where the method step would ring a new lead body and leaves, with everything as the steps
+// would leave it, when it meets what it does not handle: a body the tables cannot prove, a
+// lead end that is not a lead head or is the finish row, a full stack, or the lead end it
+// began above, which the call step withdraws. Returns true when the call step is next, false
+// when the method step is.
+bool GeneratorRun::searchHeldLeads() {
+    const int c0 = callDepth_;
+    const auto pairs0 = static_cast<std::size_t>(c0);
+    if (callString_.size() != 2 * pairs0 || repeatMode_ || optimised_) return false;
+    const int method = slotMethod_[0];
+    const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(method)];
+    const int width = body.width;
+    const std::uint16_t* const table = body.rows.data();
+    const LeadHeadInfo* const info = leadHeadInfo_.data();
+    const auto stop = [this] { return stopRequested.load(std::memory_order_relaxed); };
+    // The call string and lead heads of the entries above c0; the last lead end's record
+    // only when it has been found true.
+    const auto writeBack = [&](bool lastTrue) {
+        callString_.resize(2 * pairs0);
+        for (int k = c0 + 1; k <= callDepth_; ++k) {
+            const CallNode& n = callNodes_[static_cast<std::size_t>(k)];
+            appendPairOf(n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))], n);
+            if (k < callDepth_ || lastTrue) recordLeadHeadAt(n.leadHeadRow, n.leadNumber, false);
+        }
+    };
+
+    for (;;) {
+        // --- The method step: a new lead body at the current row.
+        const int d = methodDepth_ + 1;
+        if (d > kMaxNodes || (d == baseMethodDepth_ + 1 && resumeElement_ >= 0) ||
+            (d == 1 && firstBodyOffset_ != 0) ||
+            schedule_[static_cast<std::size_t>(d)][1] != method)
+            break;
+        if (d > 1) {
+            const MethodNode& prev = methodNodes_[static_cast<std::size_t>(d - 1)];
+            if (prev.methods[static_cast<std::size_t>(prev.choiceIndex)] != method) break;
+        }
+        const int head = headNumber_[static_cast<std::size_t>(genRow_)];
+        int last = 0;
+        const std::ptrdiff_t found = leadProofFor(0, head, width, last);
+        if (found < 0) break;
+        methodDepth_ = d;
+        MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+        e.choiceIndex = 1;
+        e.half = -methodNodes_[static_cast<std::size_t>(d - 1)].half;
+        e.methods = schedule_[static_cast<std::size_t>(d)];
+        currentMethod_ = method;
+        stedmanRun_ = false;
+        e.entryRow = genRow_;
+        e.entryCount = rowsRung_;
+        e.tableHead = -1;
+        e.leadHead = -1;
+        atLeadEnd_ = false;
+        ++leadsTried;
+        ++leadsFromTables;
+        const std::uint16_t* rows = table + static_cast<std::ptrdiff_t>(genRow_) * body.stride;
+        std::uint32_t bits = 0;
+        const int k = firstFalseRow(static_cast<std::size_t>(found), last, bits);
+        bool withdrawLeadEnd = false;
+        if (k > 0 || last < width) {
+            failLeadFromTables(rows, k, bits, last);
+            if (stop()) {
+                writeBack(true);
+                return false;
+            }
+            // The method step withdraws the entry; the call step below goes on.
+            genRow_ = e.entryRow;
+            --methodDepth_;
+            if (callDepth_ == baseCallDepth_) {
+                exhausted_ = true;
+                stopRequested.store(true, std::memory_order_relaxed);
+                writeBack(true);
+                return true;
+            }
+            withdrawLeadEnd = true;
+        } else {
+            leadHeld_[static_cast<std::size_t>(found)] = 0x8000u;
+            e.tableHead = genRow_;
+            e.tableMethod = method;
+            e.leadSlot = 0;
+            e.leadHead = head;
+            rowsTried += width;
+            rowsRung_ += width;
+            if (rowsRung_ > longestReached_) longestReached_ = rowsRung_;
+            genRow_ = rows[width - 1];
+            leadIsTrue_ = true;
+            // --- The call step: a new entry.
+            if (callDepth_ >= kMaxNodes) {
+                writeBack(true);
+                return true;
+            }
+            pushCallNode(info[head].place);
+            if (longestReached_ > longestShown_) {
+                longestShown_ = longestReached_;
+                if (listener) listener->longestReached(longestShown_);
+            }
+        }
+
+        // --- The call step: withdraw the last lead end if it is to go, then the next one.
+        for (;;) {
+            CallNode& node = callNodes_[static_cast<std::size_t>(callDepth_)];
+            if (withdrawLeadEnd) {
+                if (callDepth_ == c0) {
+                    // The lead end this loop began above is the call step's to withdraw.
+                    backtrackCall_ = true;
+                    writeBack(true);
+                    return true;
+                }
+                splitLeads_ -= node.splitAdded;
+                node.splitAdded = 0;
+                withdrawTo(node.entryCount);
+                genRow_ = node.entryRow;
+                if (node.counted) {
+                    const int taken = node.choice[static_cast<std::size_t>(
+                        std::clamp(node.nextChoice - 1, 1, 4))];
+                    if (taken == kBob) --bobsUsed_;
+                    if (taken == kSingle) --singlesUsed_;
+                }
+                node.counted = false;
+            }
+            withdrawLeadEnd = true;
+            currentMethod_ = node.method;
+            const int type = takeChoice(node);
+            const MethodNode& lead = methodNodes_[static_cast<std::size_t>(methodDepth_)];
+            if (type == kNoChoice) {
+                // No lead end left: the entry goes, and its lead's body with it.
+                --callDepth_;
+                leadHeld_[static_cast<std::size_t>(lead.leadHead)] = 0;
+                MethodNode& gone = methodNodes_[static_cast<std::size_t>(methodDepth_)];
+                gone.leadHead = -1;
+                rowsRung_ = gone.entryCount;
+                genRow_ = gone.entryRow;
+                --methodDepth_;
+                if (callDepth_ == baseCallDepth_) {
+                    exhausted_ = true;
+                    stopRequested.store(true, std::memory_order_relaxed);
+                    writeBack(true);
+                    return true;
+                }
+                continue;
+            }
+            genRow_ = node.entryRow;
+            node.counted = true;
+            if (type == kBob) ++bobsUsed_;
+            if (type == kSingle) ++singlesUsed_;
+            node.entryCount = rowsRung_;
+            node.splitAdded = 0;
+            atLeadEnd_ = true;
+            const LeadHeadInfo& from = info[lead.leadHead];
+            const auto t = static_cast<std::size_t>(type - kPlain);
+            genRow_ = from.end[t];
+            node.leadHeadRow = genRow_;
+            const std::uint32_t mark = stage_ == 8 ? countLeadEnd(from.apart[t], node) : 0;
+            const int next = from.endHead[t];
+            atLeadHead_ = true;
+            if (next < 0 || genRow_ == genFinishRow_) {
+                // A touch that comes round reads the call string.
+                if (genRow_ == genFinishRow_) writeBack(false);
+                checkRow(mark);
+                atLeadHead_ = false;
+                if (stop()) {
+                    writeBack(false);
+                    return true;
+                }
+                if (leadIsTrue_) {
+                    writeBack(true);
+                    return false;
+                }
+                continue;
+            }
+            testRow(mark, headHeldInLeads(next), true);
+            atLeadHead_ = false;
+            if (stop()) {
+                writeBack(false);
+                return true;
+            }
+            if (leadIsTrue_) break;
+        }
+    }
+    writeBack(true);
+    return false;
 }
 
 } // namespace tollmarch
