@@ -555,7 +555,16 @@ bool GeneratorRun::searchHeldLeads() {
                 }
                 splitLeads_ -= node.splitAdded;
                 node.splitAdded = 0;
-                withdrawTo(node.entryCount);
+                if (rowsRung_ == node.entryCount + 1 &&
+                    coveredRow_[static_cast<std::size_t>(
+                        rungRows_[static_cast<std::size_t>(rowsRung_)])]) {
+                    // The lead end's one row, a lead head.
+                    rowState_[static_cast<std::size_t>(
+                        rungRows_[static_cast<std::size_t>(rowsRung_)])] &= rowbits::kStatic;
+                    rowsRung_ = node.entryCount;
+                } else {
+                    withdrawTo(node.entryCount);
+                }
                 genRow_ = node.entryRow;
                 if (node.counted) {
                     const int taken = node.choice[static_cast<std::size_t>(
@@ -600,6 +609,16 @@ bool GeneratorRun::searchHeldLeads() {
             const std::uint32_t mark = stage_ == 8 ? countLeadEnd(from.apart[t], node) : 0;
             const int next = from.endHead[t];
             atLeadHead_ = true;
+            if (next < 0 && genRow_ != genFinishRow_ && splitLeads_ > splitLimit_) {
+                // A lead end that parts the tenors too often fails whatever the row holds.
+                testRow(mark, 0, true);
+                atLeadHead_ = false;
+                if (stop()) {
+                    writeBack(false);
+                    return true;
+                }
+                continue;
+            }
             if (next < 0 || genRow_ == genFinishRow_) {
                 // A touch that comes round reads the call string.
                 if (genRow_ == genFinishRow_) writeBack(false);
