@@ -620,8 +620,10 @@ bool GeneratorRun::searchHeldLeads() {
                 continue;
             }
             if (next < 0 || genRow_ == genFinishRow_) {
-                // A touch that comes round reads the call string.
-                if (genRow_ == genFinishRow_) writeBack(false);
+                // A touch that comes round reads the call string (one that comes round too
+                // short or too long is only false).
+                if (genRow_ == genFinishRow_ && rowsRung_ + 1 >= genMin_ && rowsRung_ < genMax_)
+                    writeBack(false);
                 checkRow(mark);
                 atLeadHead_ = false;
                 if (stop()) {
