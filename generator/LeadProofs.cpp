@@ -471,6 +471,7 @@ bool GeneratorRun::searchHeldLeads() {
         }
     };
 
+    int nextHead = -1; // the lead head the last lead end reached, when known
     for (;;) {
         // --- The method step: a new lead body at the current row.
         const int d = methodDepth_ + 1;
@@ -482,7 +483,7 @@ bool GeneratorRun::searchHeldLeads() {
             const MethodNode& prev = methodNodes_[static_cast<std::size_t>(d - 1)];
             if (prev.methods[static_cast<std::size_t>(prev.choiceIndex)] != method) break;
         }
-        const int head = headNumber_[static_cast<std::size_t>(genRow_)];
+        const int head = nextHead >= 0 ? nextHead : headNumber_[static_cast<std::size_t>(genRow_)];
         int last = 0;
         const std::ptrdiff_t found = leadProofFor(0, head, width, last);
         if (found < 0) break;
@@ -642,7 +643,10 @@ bool GeneratorRun::searchHeldLeads() {
                 writeBack(false);
                 return true;
             }
-            if (leadIsTrue_) break;
+            if (leadIsTrue_) {
+                nextHead = next;
+                break;
+            }
         }
     }
     writeBack(true);
