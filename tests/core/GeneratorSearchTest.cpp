@@ -174,6 +174,13 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "composition =   -\ncomposition =   -\nchanges-to-inherit = 448\n"
          "stage = major\nmethod = cambridge\nbob-positions = W M H\nsingle-positions = H\n"
          "min-length = 1250\nmax-length = 1440\nsolutions = 5\n"},
+        {"Plain Bob Major with call limits, singles in windows and every lead head shown",
+         "stage = major\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+         "bobs-limit = 6\nsingles-limit = 2\nsingle-windows = 100-400\n"
+         "output = all-part-ends\nmin-length = 400\nmax-length = 700\nsolutions = 50\n"},
+        {"Kent Minor stopped by its failure count",
+         "stage = minor\nmethod = kent\nbob-positions = all\nsingle-positions = all\n"
+         "stop = failures\nfailures = 3000\n"},
         {"Spliced Surprise Minor with rows excluded",
          "stage = minor\nmethod = cambridge\nbob-positions = all\nsplicing = yes\n"
          "spliced-methods = cambridge, beverley, surfleet\nrows-ending = 465 exclude\n"
@@ -181,14 +188,26 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
     };
     for (const auto& [name, settings] : more) cases.emplace_back(name, settings);
 
+    // What the windows are told as the search goes.
+    struct Told : GeneratorListener {
+        std::vector<int> told;
+        void longestReached(int changes) override { told.push_back(changes); }
+        void compositionListed(int number, const GeneratedComposition&, std::string_view) override {
+            told.push_back(-number);
+        }
+    };
     std::int64_t fromTables = 0, leads = 0;
     for (const auto& [name, settings] : cases) {
         SCOPED_TRACE(name);
         Search rowByRow(settings), tables(settings);
+        Told toldRowByRow, toldTables;
+        rowByRow.listener = &toldRowByRow;
+        tables.listener = &toldTables;
         rowByRow.generator.setLeadProofs(LeadProofs::RowByRow);
         tables.generator.setLeadProofs(LeadProofs::FromTheStart);
         rowByRow.go();
         tables.go();
+        EXPECT_EQ(toldTables.told, toldRowByRow.told);
         EXPECT_EQ(rowByRow.messages(), tables.messages());
         EXPECT_EQ(rowByRow.generator.leadsProvedFromTables(), 0);
         fromTables += tables.generator.leadsProvedFromTables();
