@@ -255,12 +255,13 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
 }
 
 // Where the list of the body of lead head `head` in `slot` is, when the tables can prove that
-// body now; -1 when it must be rung row by row. `last` becomes the rows that count: the
-// whole body, or up to the first row beyond the length limit.
+// body now; -1 when it must be rung row by row. `last` becomes the row of the body that would
+// pass the length limit, or width + 1 when the whole body is within it: the rows up to it are
+// the ones that count.
 std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, int& last) {
     if (slot < 0 || head < 0 || splitLeads_ > splitLimit_) return -1;
     const int base = rowsRung_;
-    last = std::min(width, genMax_ - base + 1);
+    last = std::min(width + 1, genMax_ - base + 1);
     if (last < 1) return -1;
     if (parts_ > 1 && base < partLength_ && base + width >= partLength_) return -1;
     const std::size_t at = static_cast<std::size_t>(slot) * static_cast<std::size_t>(leadHeads_) +
@@ -338,7 +339,7 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
     ++leadsFromTables;
     std::uint32_t bits = 0;
     const int k = firstFalseRow(at, last, bits);
-    if (k > 0 || last < width) {
+    if (k > 0 || last <= width) {
         failLeadFromTables(rows, k, bits, last);
         return true;
     }
@@ -505,7 +506,7 @@ bool GeneratorRun::searchHeldLeads() {
         std::uint32_t bits = 0;
         const int k = firstFalseRow(static_cast<std::size_t>(found), last, bits);
         bool withdrawLeadEnd = false;
-        if (k > 0 || last < width) {
+        if (k > 0 || last <= width) {
             failLeadFromTables(rows, k, bits, last);
             if (stop()) {
                 writeBack(true);

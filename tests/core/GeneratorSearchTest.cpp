@@ -178,6 +178,9 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "stage = major\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
          "bobs-limit = 6\nsingles-limit = 2\nsingle-windows = 100-400\n"
          "output = all-part-ends\nmin-length = 400\nmax-length = 700\nsolutions = 50\n"},
+        {"Plain Bob Minor whose length limit falls on the last row of a lead body",
+         "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 60\nmax-length = 130\nsolutions = 100\n"},
         {"Kent Minor stopped by its failure count",
          "stage = minor\nmethod = kent\nbob-positions = all\nsingle-positions = all\n"
          "stop = failures\nfailures = 3000\n"},

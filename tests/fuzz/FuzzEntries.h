@@ -232,27 +232,50 @@ inline void readGeneratorSettingsFile(std::string_view bytes) {
     check(readGeneratorSettings(writeGeneratorSettings(settings), back).empty() && back == settings,
           "the settings written back read as the same settings");
 
-    // The command line runs a search straight from the file.
-    RecordingErrorSink sink;
-    ErrorReporter errors(sink);
-    StoppingPump pump;
-    FixedClock clock;
-    Generator generator(sharedTables(), errors, pump, clock);
-    StopAtFirst listener;
-    listener.generator = &generator;
-    pump.generator = &generator;
-    generator.setListener(&listener);
-    generator.generate(settings);
-    check(!generator.running(), "the run has ended when generate returns");
-    check(sink.shown.size() <= 1, "at most one message");
-    check(generator.report().searched == sink.shown.empty(),
-          "a run either reports or shows its error");
-    const int listed = static_cast<int>(generator.compositions().size());
-    check(listed <= kMaxSolutions, "at most 1000 compositions listed");
-    if (listed > 0) {
-        (void)generator.compositionText(1, clock.shortDate());
-        (void)generator.saveAllText(clock.shortDate());
+    // The command line runs a search straight from the file: once proving every lead row by
+    // row and once from the lead tables, which must be the same search.
+    struct Run {
+        RecordingErrorSink sink;
+        ErrorReporter errors{sink};
+        StoppingPump pump;
+        FixedClock clock;
+        Generator generator;
+        StopAtFirst listener;
+        Run(LeadProofs proofs, const GeneratorSettings& settings)
+            : generator(sharedTables(), errors, pump, clock) {
+            listener.generator = &generator;
+            pump.generator = &generator;
+            generator.setListener(&listener);
+            generator.setLeadProofs(proofs);
+            generator.generate(settings);
+        }
+    };
+    const Run rowByRow(LeadProofs::RowByRow, settings);
+    const Run tables(LeadProofs::FromTheStart, settings);
+    for (const Run* run : {&rowByRow, &tables}) {
+        const Generator& generator = run->generator;
+        check(!generator.running(), "the run has ended when generate returns");
+        check(run->sink.shown.size() <= 1, "at most one message");
+        check(generator.report().searched == run->sink.shown.empty(),
+              "a run either reports or shows its error");
+        const int listed = static_cast<int>(generator.compositions().size());
+        check(listed <= kMaxSolutions, "at most 1000 compositions listed");
+        if (listed > 0) {
+            (void)generator.compositionText(1, run->clock.shortDate());
+            (void)generator.saveAllText(run->clock.shortDate());
+        }
     }
+    const Generator& a = rowByRow.generator;
+    const Generator& b = tables.generator;
+    check(a.failures() == b.failures() && a.rowsTried() == b.rowsTried() &&
+              a.leadsTried() == b.leadsTried() && a.report().heading == b.report().heading,
+          "the lead tables search as the row test does");
+    check(a.compositions().size() == b.compositions().size(),
+          "the lead tables list what the row test lists");
+    for (std::size_t i = 0; i < a.compositions().size() && i < b.compositions().size(); ++i)
+        check(a.compositions()[i].listingLine == b.compositions()[i].listingLine &&
+                  a.compositions()[i].calls == b.compositions()[i].calls,
+              "the lead tables list what the row test lists");
 }
 
 // --- A library file: list its methods and use the first few --------------------------------
