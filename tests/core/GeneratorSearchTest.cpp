@@ -150,11 +150,13 @@ TEST(GeneratorSearch, Signatures) {
 
 // Proving leads from the lead tables must be the same search as proving them row by row:
 // the same touches listed with the same texts, the same failures and rows tried, and the
-// same longest touch reached. The tables are made from the first lead here, so that every
-// one of these searches (which are too short to make them of their own accord) goes through
-// them, with the marks and conditions that send a lead back to the row test: excluded and
-// crossed rows, split tenors, part ends, the length limit, the finish inside a lead, the
-// optimised search's depth marks, spliced methods, openings and inherited compositions.
+// same longest touch reached, and the windows told the same things. Each search runs with the
+// tables made from its first lead, so that all of it goes through them, and as a run makes
+// them of its own accord, part way through; with the marks and conditions that send a lead
+// back to the row test: excluded and crossed rows, split tenors, part ends, the length limit,
+// the finish inside a lead, the optimised search's depth marks, spliced methods, openings and
+// inherited compositions; and through the loop for one method in whole leads, with its call
+// limits, single windows and lead-head records.
 TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
     std::vector<std::pair<std::string, std::string>> cases;
     for (const SignatureCase& c : kSignatureCases) cases.emplace_back(c.name, c.settings);
@@ -202,33 +204,42 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
     std::int64_t fromTables = 0, leads = 0;
     for (const auto& [name, settings] : cases) {
         SCOPED_TRACE(name);
-        Search rowByRow(settings), tables(settings);
-        Told toldRowByRow, toldTables;
+        Search rowByRow(settings);
+        Told toldRowByRow;
         rowByRow.listener = &toldRowByRow;
-        tables.listener = &toldTables;
         rowByRow.generator.setLeadProofs(LeadProofs::RowByRow);
-        tables.generator.setLeadProofs(LeadProofs::FromTheStart);
         rowByRow.go();
-        tables.go();
-        EXPECT_EQ(toldTables.told, toldRowByRow.told);
-        EXPECT_EQ(rowByRow.messages(), tables.messages());
         EXPECT_EQ(rowByRow.generator.leadsProvedFromTables(), 0);
-        fromTables += tables.generator.leadsProvedFromTables();
-        leads += tables.generator.leadsTried();
-        EXPECT_EQ(tables.generator.failures(), rowByRow.generator.failures());
-        EXPECT_EQ(tables.generator.rowsTried(), rowByRow.generator.rowsTried());
-        EXPECT_EQ(tables.generator.leadsTried(), rowByRow.generator.leadsTried());
-        EXPECT_EQ(tables.generator.report().heading, rowByRow.generator.report().heading);
-        EXPECT_EQ(tables.generator.progress().longestReached,
-                  rowByRow.generator.progress().longestReached);
-        EXPECT_EQ(tables.generator.progress().rowsRung, rowByRow.generator.progress().rowsRung);
-        ASSERT_EQ(tables.found().size(), rowByRow.found().size());
-        for (std::size_t i = 0; i < tables.found().size(); ++i) {
-            const int number = static_cast<int>(i) + 1;
-            EXPECT_EQ(tables.found()[i].listingLine, rowByRow.found()[i].listingLine);
-            EXPECT_EQ(tables.found()[i].analysisText, rowByRow.found()[i].analysisText);
-            EXPECT_EQ(tables.generator.compositionText(number, "01/02/2024"),
-                      rowByRow.generator.compositionText(number, "01/02/2024"));
+        // From the first lead, and as a run does of its own accord (from when it has tried
+        // enough leads, holding the whole leads it has rung by then).
+        for (const LeadProofs proofs : {LeadProofs::FromTheStart, LeadProofs::Automatic}) {
+            SCOPED_TRACE(proofs == LeadProofs::FromTheStart ? "from the start" : "automatic");
+            Search tables(settings);
+            Told toldTables;
+            tables.listener = &toldTables;
+            tables.generator.setLeadProofs(proofs);
+            tables.go();
+            EXPECT_EQ(toldTables.told, toldRowByRow.told);
+            EXPECT_EQ(rowByRow.messages(), tables.messages());
+            if (proofs == LeadProofs::FromTheStart) {
+                fromTables += tables.generator.leadsProvedFromTables();
+                leads += tables.generator.leadsTried();
+            }
+            EXPECT_EQ(tables.generator.failures(), rowByRow.generator.failures());
+            EXPECT_EQ(tables.generator.rowsTried(), rowByRow.generator.rowsTried());
+            EXPECT_EQ(tables.generator.leadsTried(), rowByRow.generator.leadsTried());
+            EXPECT_EQ(tables.generator.report().heading, rowByRow.generator.report().heading);
+            EXPECT_EQ(tables.generator.progress().longestReached,
+                      rowByRow.generator.progress().longestReached);
+            EXPECT_EQ(tables.generator.progress().rowsRung, rowByRow.generator.progress().rowsRung);
+            ASSERT_EQ(tables.found().size(), rowByRow.found().size());
+            for (std::size_t i = 0; i < tables.found().size(); ++i) {
+                const int number = static_cast<int>(i) + 1;
+                EXPECT_EQ(tables.found()[i].listingLine, rowByRow.found()[i].listingLine);
+                EXPECT_EQ(tables.found()[i].analysisText, rowByRow.found()[i].analysisText);
+                EXPECT_EQ(tables.generator.compositionText(number, "01/02/2024"),
+                          rowByRow.generator.compositionText(number, "01/02/2024"));
+            }
         }
     }
     // Most leads of these searches go through the tables.
