@@ -210,6 +210,7 @@ void GeneratorRun::fail(std::string_view message) {
 
 void GeneratorRun::endRun(bool searched) {
     running = false;
+    releaseLeadProofs();
     report.searched = searched;
     report.solutions = static_cast<int>(solutions.size());
     report.failures = failures;

@@ -176,6 +176,7 @@ private:
 
     // --- proving whole leads from tables (LeadProofs.cpp) -----------------------------------
     void startLeadProofs();
+    void releaseLeadProofs();
     bool proveLeadFromTables(const std::uint16_t* rows, int width, MethodNode& e);
     void buildLeadProof(int slot, int head);
     std::uint32_t heldInLeads(int row) const;
@@ -298,6 +299,7 @@ private:
     };
     static constexpr std::uint8_t kRowEntry = 0xFF;
     static constexpr int kMaxLeadSlots = 16;
+    static constexpr std::size_t kMaxProofEntries = std::size_t{1} << 24; ///< 64 MB of lists
     bool leadProofsOn_ = false, leadProofsTried_ = false;
     bool heldSearch_ = false; ///< one method in whole leads: the search loop for that case
     int searchStartRow_ = 0;

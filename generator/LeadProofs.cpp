@@ -207,6 +207,25 @@ void GeneratorRun::startLeadProofs() {
     }
 }
 
+// The tables are a run's own: their memory is given back when it ends.
+void GeneratorRun::releaseLeadProofs() {
+    leadProofsOn_ = heldSearch_ = false;
+    headNumber_ = {};
+    headRow_ = {};
+    coveredRow_ = {};
+    leadHeld_ = {};
+    looseInLead_ = {};
+    rowLeadStart_ = {};
+    rowLeadHeads_ = {};
+    proofStart_ = {};
+    proofCount_ = {};
+    proofPool_ = {};
+    proofSeen_ = {};
+    leadHeadInfo_ = {};
+    heldByStart_ = {};
+    heldBy_ = {};
+}
+
 // The list of one lead body: for its rows in order, each lead (other than itself) whose body
 // holds the row, and the row itself when it is a lead head or statically marked. A lead
 // appears once, at the first row it meets.
@@ -217,6 +236,12 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     const std::uint16_t* lead =
         body.rows.data() + static_cast<std::ptrdiff_t>(headRow_[head]) * body.stride;
     const std::size_t first = proofPool_.size();
+    // Many spliced methods make long lists; past a bound the rest of the leads are rung row
+    // by row rather than the lists taking more memory.
+    if (first > kMaxProofEntries) {
+        proofStart_[at] = -2;
+        return;
+    }
     const int slots = static_cast<int>(slotMethod_.size());
     std::vector<std::size_t> marked;
     bool rowByRow = false;
