@@ -462,10 +462,6 @@ void GeneratorRun::writeHeldLeads(bool write) {
     }
 }
 
-} // namespace tollmarch
-
-namespace tollmarch {
-
 // The search itself while every lead is a whole lead of the one method, proved from the
 // tables: the method step and the call step of the search loop, made for that case alone.
 // The stacks, the row states of the lead ends, the counters and the marks are kept as those
