@@ -1014,12 +1014,18 @@ bool GeneratorRun::ringBodyAtOnce(const std::uint16_t* rows, int count) {
         state[row] = word | strokes[(base + i) & 1];
         rung[i] = row;
     }
+    bodyTaken(rows, count);
+    return true;
+}
+
+// A lead body of `count` rows, all true, has been taken at once: the counts the row test
+// would have made row by row.
+void GeneratorRun::bodyTaken(const std::uint16_t* rows, int count) {
     rowsTried += count;
-    rowsRung_ = base + count;
+    rowsRung_ += count;
     if (rowsRung_ > longestReached_) longestReached_ = rowsRung_;
     genRow_ = rows[count - 1];
     leadIsTrue_ = true;
-    return true;
 }
 
 const std::uint16_t* GeneratorRun::leadBodyRows(const MethodRecord& m, int record, int lastChange,

@@ -162,6 +162,7 @@ private:
     void checkRow(std::uint32_t leadEndMark);
     void testRow(std::uint32_t leadEndMark, std::uint32_t held, bool covered);
     bool ringBodyAtOnce(const std::uint16_t* rows, int count);
+    void bodyTaken(const std::uint16_t* rows, int count);
     int observationPlace(int row);
     std::uint32_t markLeadEndRow(int row, CallNode& node);
     std::uint32_t countLeadEnd(int tenorsApart, CallNode& node);

@@ -368,17 +368,12 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
         failLeadFromTables(rows, k, bits, last);
         return true;
     }
-    const int base = rowsRung_;
     const std::uint32_t depth =
         optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u;
     leadHeld_[at] = static_cast<std::uint16_t>(0x8000u | depth);
     e.leadSlot = slot;
     e.leadHead = head;
-    rowsTried += width;
-    rowsRung_ = base + width;
-    if (rowsRung_ > longestReached_) longestReached_ = rowsRung_;
-    genRow_ = rows[width - 1];
-    leadIsTrue_ = true;
+    bodyTaken(rows, width);
     return true;
 }
 
@@ -493,6 +488,21 @@ bool GeneratorRun::searchHeldLeads() {
         }
     };
 
+    // The method step's withdrawal of the top entry (its body already withdrawn); true when
+    // that was the first entry of the search, which is then exhausted.
+    const auto popLead = [&]() {
+        MethodNode& gone = methodNodes_[static_cast<std::size_t>(methodDepth_)];
+        gone.leadHead = -1;
+        rowsRung_ = gone.entryCount;
+        genRow_ = gone.entryRow;
+        --methodDepth_;
+        if (callDepth_ != baseCallDepth_) return false;
+        exhausted_ = true;
+        stopRequested.store(true, std::memory_order_relaxed);
+        writeBack(true);
+        return true;
+    };
+
     int nextHead = -1; // the lead head the last lead end reached, when known
     for (;;) {
         // --- The method step: a new lead body at the current row.
@@ -534,14 +544,7 @@ bool GeneratorRun::searchHeldLeads() {
                 return false;
             }
             // The method step withdraws the entry; the call step below goes on.
-            genRow_ = e.entryRow;
-            --methodDepth_;
-            if (callDepth_ == baseCallDepth_) {
-                exhausted_ = true;
-                stopRequested.store(true, std::memory_order_relaxed);
-                writeBack(true);
-                return true;
-            }
+            if (popLead()) return true;
             withdrawLeadEnd = true;
         } else {
             leadHeld_[static_cast<std::size_t>(found)] = 0x8000u;
@@ -549,11 +552,7 @@ bool GeneratorRun::searchHeldLeads() {
             e.tableMethod = method;
             e.leadSlot = 0;
             e.leadHead = head;
-            rowsTried += width;
-            rowsRung_ += width;
-            if (rowsRung_ > longestReached_) longestReached_ = rowsRung_;
-            genRow_ = rows[width - 1];
-            leadIsTrue_ = true;
+            bodyTaken(rows, width);
             // --- The call step: a new entry.
             if (callDepth_ >= kMaxNodes) {
                 writeBack(true);
@@ -605,17 +604,7 @@ bool GeneratorRun::searchHeldLeads() {
                 // No lead end left: the entry goes, and its lead's body with it.
                 --callDepth_;
                 leadHeld_[static_cast<std::size_t>(lead.leadHead)] = 0;
-                MethodNode& gone = methodNodes_[static_cast<std::size_t>(methodDepth_)];
-                gone.leadHead = -1;
-                rowsRung_ = gone.entryCount;
-                genRow_ = gone.entryRow;
-                --methodDepth_;
-                if (callDepth_ == baseCallDepth_) {
-                    exhausted_ = true;
-                    stopRequested.store(true, std::memory_order_relaxed);
-                    writeBack(true);
-                    return true;
-                }
+                if (popLead()) return true;
                 continue;
             }
             genRow_ = node.entryRow;
