@@ -151,6 +151,8 @@ public:
     /// Lead bodies of the last run proved from the lead tables, true or false.
     std::int64_t leadsProvedFromTables() const;
 
+    /// How the next runs prove lead bodies (Automatic unless set; the others are for tests
+    /// and benchmarks).
     void setLeadProofs(LeadProofs proofs);
 
 private:
