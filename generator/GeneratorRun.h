@@ -293,12 +293,13 @@ private:
     // is held as its lead head's mark, and the rows rung row by row (lead ends, the opening,
     // bodies the tables cannot prove) stay in the row states, "loose". A lead head here is
     // a row the search can start a lead body at, numbered densely.
+    /// An entry of a lead body's list: another lead (as an index of leadHeld_) or one of
+    /// the body's own rows (a row index), and the row of the body that meets it. A list holds
+    /// its leads first, then its rows, each in the order of the body's rows.
     struct LeadProofEntry {
-        std::uint16_t index; ///< a lead head's number, or a row index for a row entry
-        std::uint8_t row;    ///< 1-based row of the body that meets it
-        std::uint8_t slot;   ///< the method slot of the lead that holds it; kRowEntry: a row
+        std::uint32_t index;
+        std::uint32_t row; ///< 1-based row of the body
     };
-    static constexpr std::uint8_t kRowEntry = 0xFF;
     static constexpr int kMaxLeadSlots = 16;
     static constexpr std::size_t kMaxProofEntries = std::size_t{1} << 24; ///< 64 MB of lists
     bool leadProofsOn_ = false, leadProofsTried_ = false;
@@ -324,6 +325,7 @@ private:
     /// yet, -2 the body must be rung row by row), and how many entries it has.
     std::vector<std::int32_t> proofStart_;
     std::vector<std::uint16_t> proofCount_;
+    std::vector<std::uint16_t> proofLeads_; ///< how many of a list's entries are leads
     std::vector<LeadProofEntry> proofPool_;
     /// What a lead that starts at a lead head and is held in the tables leads to, when its
     /// method's lead end is a single change: read in place of the lead tables' rows.

@@ -170,6 +170,7 @@ void GeneratorRun::startLeadProofs() {
     looseInLead_.assign(leads, 0);
     proofStart_.assign(leads, -1);
     proofCount_.assign(leads, 0);
+    proofLeads_.assign(leads, 0);
     proofPool_.clear();
     proofSeen_.assign(leads, 0);
     leadProofsOn_ = true;
@@ -219,6 +220,7 @@ void GeneratorRun::releaseLeadProofs() {
     rowLeadHeads_ = {};
     proofStart_ = {};
     proofCount_ = {};
+    proofLeads_ = {};
     proofPool_ = {};
     proofSeen_ = {};
     leadHeadInfo_ = {};
@@ -244,13 +246,14 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     }
     const int slots = static_cast<int>(slotMethod_.size());
     std::vector<std::size_t> marked;
+    std::vector<LeadProofEntry> ownRows;
     bool rowByRow = false;
     for (int i = 0; i < body.width; ++i) {
         const int row = lead[i];
         const auto k = static_cast<std::uint8_t>(i + 1);
         if (row == genFinishRow_) rowByRow = true;
         if (coveredRow_[static_cast<std::size_t>(row)])
-            proofPool_.push_back({static_cast<std::uint16_t>(row), k, kRowEntry});
+            ownRows.push_back({static_cast<std::uint32_t>(row), k});
         for (int s = 0; s < slots; ++s) {
             const std::vector<std::uint32_t>& start = rowLeadStart_[static_cast<std::size_t>(s)];
             const std::vector<std::uint16_t>& heads = rowLeadHeads_[static_cast<std::size_t>(s)];
@@ -264,12 +267,13 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
                 if (proofSeen_[o]) continue;
                 proofSeen_[o] = 1;
                 marked.push_back(o);
-                proofPool_.push_back(
-                    {static_cast<std::uint16_t>(other), k, static_cast<std::uint8_t>(s)});
+                proofPool_.push_back({static_cast<std::uint32_t>(o), k});
             }
         }
     }
     for (const std::size_t o : marked) proofSeen_[o] = 0;
+    const std::size_t leads = proofPool_.size() - first;
+    proofPool_.insert(proofPool_.end(), ownRows.begin(), ownRows.end());
     if (rowByRow || proofPool_.size() - first > 0xFFFF) {
         proofPool_.resize(first);
         proofStart_[at] = -2;
@@ -277,6 +281,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     }
     proofStart_[at] = static_cast<std::int32_t>(first);
     proofCount_[at] = static_cast<std::uint16_t>(proofPool_.size() - first);
+    proofLeads_[at] = static_cast<std::uint16_t>(leads);
 }
 
 // Where the list of the body of lead head `head` in `slot` is, when the tables can prove that
@@ -300,28 +305,36 @@ std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, int& la
 // The first false row of a body from its list (1-based; 0 when none of its first `last` rows
 // is false), with the row-state bits that make it false.
 int GeneratorRun::firstFalseRow(std::size_t at, int last, std::uint32_t& bits) const {
-    const LeadProofEntry* entry = proofPool_.data() + proofStart_[at];
-    const LeadProofEntry* const end = entry + proofCount_[at];
+    const LeadProofEntry* const list = proofPool_.data() + proofStart_[at];
+    const LeadProofEntry* const rows = list + proofLeads_[at];
+    const LeadProofEntry* const end = list + proofCount_[at];
     const std::uint16_t* const held = leadHeld_.data();
     const std::uint32_t* const state = rowState_.data();
-    const std::size_t heads = static_cast<std::size_t>(leadHeads_);
-    const int base = rowsRung_;
-    for (; entry != end && entry->row <= last; ++entry) {
-        std::uint32_t s;
-        if (entry->slot != kRowEntry) {
-            const std::uint16_t v = held[entry->slot * heads + entry->index];
-            if (v == 0) continue;
-            s = rowbits::kRungAtHand | (v & rowbits::kDepthMark);
-        } else {
-            s = state[entry->index];
-            // Crossed tenors are allowed at handstroke (an odd row).
-            if ((s & ~rowbits::kNotAtBackstroke) == 0 && ((base + entry->row - 1) & 1) == 0) s = 0;
-            if (s == 0) continue;
+    const auto limit = static_cast<std::uint32_t>(last);
+    std::uint32_t first = limit + 1;
+    // The first other lead in the touch ...
+    for (const LeadProofEntry* entry = list; entry != rows && entry->row <= limit; ++entry) {
+        if (const std::uint16_t v = held[entry->index]; v != 0) {
+            first = entry->row;
+            bits = rowbits::kRungAtHand | (v & rowbits::kDepthMark);
+            break;
         }
-        bits = s;
-        return entry->row;
     }
-    return 0;
+    // ... unless one of the body's own rows before it is.
+    const int base = rowsRung_;
+    for (const LeadProofEntry* entry = rows; entry != end && entry->row < first; ++entry) {
+        std::uint32_t s = state[entry->index];
+        // Crossed tenors are allowed at handstroke (an odd row).
+        if ((s & ~rowbits::kNotAtBackstroke) == 0 &&
+            ((base + static_cast<int>(entry->row) - 1) & 1) == 0)
+            s = 0;
+        if (s != 0) {
+            first = entry->row;
+            bits = s;
+            break;
+        }
+    }
+    return first <= limit ? static_cast<int>(first) : 0;
 }
 
 // A body found false from the tables: its failure counted where the row test would count
