@@ -288,7 +288,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
 // body now; -1 when it must be rung row by row. `last` becomes the row of the body that would
 // pass the length limit, or width + 1 when the whole body is within it: the rows up to it are
 // the ones that count.
-std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, int& last) {
+inline std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, int& last) {
     if (slot < 0 || head < 0 || splitLeads_ > splitLimit_) return -1;
     const int base = rowsRung_;
     last = std::min(width + 1, genMax_ - base + 1);
@@ -304,7 +304,7 @@ std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, int& la
 
 // The first false row of a body from its list (1-based; 0 when none of its first `last` rows
 // is false), with the row-state bits that make it false.
-int GeneratorRun::firstFalseRow(std::size_t at, int last, std::uint32_t& bits) const {
+inline int GeneratorRun::firstFalseRow(std::size_t at, int last, std::uint32_t& bits) const {
     const LeadProofEntry* const list = proofPool_.data() + proofStart_[at];
     const LeadProofEntry* const rows = list + proofLeads_[at];
     const LeadProofEntry* const end = list + proofCount_[at];
@@ -631,7 +631,13 @@ bool GeneratorRun::searchHeldLeads() {
             const auto t = static_cast<std::size_t>(type - kPlain);
             genRow_ = from.end[t];
             node.leadHeadRow = genRow_;
-            const std::uint32_t mark = stage_ == 8 ? countLeadEnd(from.apart[t], node) : 0;
+            std::uint32_t mark = 0;
+            if (stage_ == 8) {
+                // Eight bells: a lead-end row, counted as a split lead when it parts the tenors.
+                splitLeads_ += from.apart[t];
+                node.splitAdded += from.apart[t];
+                mark = rowbits::kLeadEndRowMark;
+            }
             const int next = from.endHead[t];
             atLeadHead_ = true;
             if (next < 0 && genRow_ != genFinishRow_ && splitLeads_ > splitLimit_) {
