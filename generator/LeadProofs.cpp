@@ -597,7 +597,7 @@ bool GeneratorRun::searchHeldLeads() {
                     rowState_[static_cast<std::size_t>(
                         rungRows_[static_cast<std::size_t>(rowsRung_)])] &= rowbits::kStatic;
                     rowsRung_ = node.entryCount;
-                } else {
+                } else if (rowsRung_ != node.entryCount) {
                     withdrawTo(node.entryCount);
                 }
                 genRow_ = node.entryRow;
