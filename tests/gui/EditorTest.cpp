@@ -20,16 +20,6 @@ using namespace tollmarch::testing;
 
 Q_DECLARE_METATYPE(tollmarch::UserDialogs::Answer)
 
-namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
-
 class EditorTest : public QObject {
     Q_OBJECT
 
@@ -151,11 +141,7 @@ private Q_SLOTS:
         QFETCH(UserDialogs::Answer, answer);
         QFETCH(bool, opened);
         const QString path = file("dropped.txt");
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("minor\r\nplain bob\r\n");
-        }
+        writeBytes(path, "minor\r\nplain bob\r\n");
         editor_->show();
         QTest::keyClicks(editor_->textBox(), QStringLiteral("major"));
         dialogs_->questionAnswers = {answer};

@@ -123,6 +123,12 @@ inline QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 /// A file a save must not be able to replace, in a folder of its own, and the means to tell
 /// that a failed save left every file there as it was (no half-written file, no scratch file
 /// left behind). The kinds that rest on permission bits cannot stop a process running as

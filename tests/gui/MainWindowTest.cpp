@@ -292,11 +292,7 @@ private Q_SLOTS:
     void aFileNamedAtStartOpensInTheEditor() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("touch.txt"));
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("minor\r\nplain bob\r\n");
-        }
+        writeBytes(path, "minor\r\nplain bob\r\n");
         auto window = makeWindow();
         QVERIFY(window->openCompositionFile(path));
         QCOMPARE(window->editor()->textBox()->toPlainText(), QStringLiteral("minor\nplain bob\n"));
@@ -322,11 +318,7 @@ private Q_SLOTS:
         QFETCH(bool, emptied);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("touch.txt"));
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("minor\r\nplain bob\r\n");
-        }
+        writeBytes(path, "minor\r\nplain bob\r\n");
         auto window = makeWindow();
         EditorWindow* editor = window->editor();
         QVERIFY(editor->openFile(path));
