@@ -184,7 +184,7 @@ private:
     std::uint32_t headHeldInLeads(int head) const;
     void failAfter(int base, int taken);
     std::ptrdiff_t leadProofFor(int slot, int head, int width, int& last);
-    int firstFalseRow(std::size_t at, int last, std::uint32_t& bits) const;
+    int firstFalseRow(std::size_t at, int last, int base, std::uint32_t& bits) const;
     void failLeadFromTables(const std::uint16_t* rows, int k, std::uint32_t bits, int last);
     void looseRowCounted(int row, int step);
     void writeHeldLeads(bool write);
@@ -341,6 +341,19 @@ private:
     std::vector<std::uint32_t> heldByStart_;
     std::vector<std::uint32_t> heldBy_;
     std::vector<std::uint8_t> proofSeen_;
+    /// The whole-lead loop's record of a lead of the touch: its body and its lead end.
+    struct HeldLead {
+        std::int32_t entry = 0; ///< rows rung before its body
+        std::uint16_t head = 0; ///< its lead head's number
+        std::uint16_t key = 0;  ///< its lead end's key in the choice table
+        std::uint16_t leadNumber = 0;
+        std::uint8_t next = 1;         ///< the next slot of its lead-end choices
+        std::uint8_t type = kNoChoice; ///< the lead-end type taken
+        std::uint8_t apart = 0;        ///< 8 bells: its lead end parts the tenors
+    };
+    std::vector<HeldLead> heldLeads_; ///< 0..kMaxNodes
+    /// [key][slot]: the lead-end types a call-stack entry with that choice key offers.
+    std::array<std::array<std::uint8_t, 6>, kChoiceKeys + 1> heldChoices_{};
 
     // Row state.
     std::vector<std::uint32_t> rowState_;

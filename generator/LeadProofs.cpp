@@ -177,6 +177,19 @@ void GeneratorRun::startLeadProofs() {
     heldSearch_ = slots == 1 && !splicing_ && parts_ == 1 &&
                   leadBodies_[static_cast<std::size_t>(slotMethod_[0])].calls == 1 &&
                   leadHeadInfo_[0].place > 0;
+    if (heldSearch_) {
+        heldLeads_.assign(static_cast<std::size_t>(kMaxNodes) + 1, HeldLead{});
+        // Each key's lead-end choices by slot as a call-stack entry holds them; key 0 stands
+        // for a key beyond the table, which offers the plain lead end alone.
+        for (int key = 0; key <= kChoiceKeys; ++key)
+            for (int slot = 0; slot < 6; ++slot)
+                heldChoices_[static_cast<std::size_t>(key)][static_cast<std::size_t>(slot)] =
+                    static_cast<std::uint8_t>(slot < 1 || slot > 3 ? kNoChoice
+                                              : key == 0
+                                                  ? (slot == 1 ? kPlain : kNoChoice)
+                                                  : choiceTable_[static_cast<std::size_t>(slot)]
+                                                                [static_cast<std::size_t>(key)]);
+    }
     // The whole bodies the touch holds so far are held in the tables from now on (a search
     // keeps its first leads for a long time, and as loose rows they would send every lead
     // that meets them to the row test); the rest stays loose.
@@ -223,6 +236,7 @@ void GeneratorRun::releaseLeadProofs() {
     proofLeads_ = {};
     proofPool_ = {};
     proofSeen_ = {};
+    heldLeads_ = {};
     leadHeadInfo_ = {};
     heldByStart_ = {};
     heldBy_ = {};
@@ -303,8 +317,9 @@ inline std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, 
 }
 
 // The first false row of a body from its list (1-based; 0 when none of its first `last` rows
-// is false), with the row-state bits that make it false.
-inline int GeneratorRun::firstFalseRow(std::size_t at, int last, std::uint32_t& bits) const {
+// is false), with the row-state bits that make it false; `base` rows are rung before it.
+inline int GeneratorRun::firstFalseRow(std::size_t at, int last, int base,
+                                       std::uint32_t& bits) const {
     const LeadProofEntry* const list = proofPool_.data() + proofStart_[at];
     const LeadProofEntry* const rows = list + proofLeads_[at];
     const LeadProofEntry* const end = list + proofCount_[at];
@@ -312,17 +327,20 @@ inline int GeneratorRun::firstFalseRow(std::size_t at, int last, std::uint32_t& 
     const std::uint32_t* const state = rowState_.data();
     const auto limit = static_cast<std::uint32_t>(last);
     std::uint32_t first = limit + 1;
-    // The first other lead in the touch ...
-    for (const LeadProofEntry* entry = list; entry != rows && entry->row <= limit; ++entry) {
-        if (const std::uint16_t v = held[entry->index]; v != 0) {
-            first = entry->row;
-            bits = rowbits::kRungAtHand | (v & rowbits::kDepthMark);
-            break;
-        }
+    // The first other lead in the touch (every entry is within the limit when the whole
+    // body is) ...
+    const LeadProofEntry* entry = list;
+    if (rows == list || rows[-1].row <= limit) {
+        while (entry != rows && held[entry->index] == 0) ++entry;
+    } else {
+        while (entry != rows && entry->row <= limit && held[entry->index] == 0) ++entry;
+    }
+    if (entry != rows && entry->row <= limit) {
+        first = entry->row;
+        bits = rowbits::kRungAtHand | (held[entry->index] & rowbits::kDepthMark);
     }
     // ... unless one of the body's own rows before it is.
-    const int base = rowsRung_;
-    for (const LeadProofEntry* entry = rows; entry != end && entry->row < first; ++entry) {
+    for (entry = rows; entry != end && entry->row < first; ++entry) {
         std::uint32_t s = state[entry->index];
         // Crossed tenors are allowed at handstroke (an odd row).
         if ((s & ~rowbits::kNotAtBackstroke) == 0 &&
@@ -376,7 +394,7 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
     const auto at = static_cast<std::size_t>(found);
     ++leadsFromTables;
     std::uint32_t bits = 0;
-    const int k = firstFalseRow(at, last, bits);
+    const int k = firstFalseRow(at, last, rowsRung_, bits);
     if (k > 0 || last <= width) {
         failLeadFromTables(rows, k, bits, last);
         return true;
@@ -472,192 +490,328 @@ void GeneratorRun::writeHeldLeads(bool write) {
 
 // The search itself while every lead is a whole lead of the one method, proved from the
 // tables: the method step and the call step of the search loop, made for that case alone.
-// The stacks, the row states of the lead ends, the counters and the marks are kept as those
-// steps keep them; only the call string and the lead-head records, which nothing reads until
-// a touch comes round or the search leaves this loop, are written when it does. It begins
-// where the method step would ring a new lead body and leaves, with everything as the steps
-// would leave it, when it meets what it does not handle: a body the tables cannot prove, a
-// lead end that is not a lead head or is the finish row, a full stack, or the lead end it
-// began above, which the call step withdraws. Returns true when the call step is next, false
-// when the method step is.
+// Its leads are kept in a compact record of their own (`heldLeads_`: lead head, lead-end
+// choice, split flag), with the counters in locals; the row states of the lead ends and the
+// lead tables' marks are kept as the steps keep them. The stacks, the counters of the run,
+// the call string and the lead-head records are written out from that record only when
+// something else reads them: when a touch may come round, when the events are dispatched or
+// the listener is told, and when the loop hands back. It begins where the method step would
+// ring a new lead body and hands back, with everything as the steps would leave it, when it
+// meets what it does not handle: a body the tables cannot prove, a lead end that is not a
+// lead head, a full stack, or the lead end it began above, which the call step withdraws.
+// Returns true when the call step is next, false when the method step is.
 bool GeneratorRun::searchHeldLeads() {
     const int c0 = callDepth_;
+    const int d0 = methodDepth_ + 1;
     const auto pairs0 = static_cast<std::size_t>(c0);
     if (callString_.size() != 2 * pairs0 || repeatMode_ || optimised_) return false;
     const int method = slotMethod_[0];
+    // The method step's checks on the first body; on later ones only the schedule can differ.
+    if (d0 > kMaxNodes || (d0 == baseMethodDepth_ + 1 && resumeElement_ >= 0) ||
+        (d0 == 1 && firstBodyOffset_ != 0) || schedule_[static_cast<std::size_t>(d0)][1] != method)
+        return false;
+    if (d0 > 1) {
+        const MethodNode& prev = methodNodes_[static_cast<std::size_t>(d0 - 1)];
+        if (prev.methods[static_cast<std::size_t>(prev.choiceIndex)] != method) return false;
+    }
     const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(method)];
     const int width = body.width;
     const std::uint16_t* const table = body.rows.data();
+    const std::ptrdiff_t stride = body.stride;
     const LeadHeadInfo* const info = leadHeadInfo_.data();
-    const auto stop = [this] { return stopRequested.load(std::memory_order_relaxed); };
+    std::uint16_t* const held = leadHeld_.data();
+    std::uint32_t* const state = rowState_.data();
+    int* const rung = rungRows_.data();
+    HeldLead* const lead = heldLeads_.data();
+    const bool eight = stage_ == 8;
+    const std::uint32_t endMark = eight ? rowbits::kLeadEndRowMark : 0u;
+    const std::int64_t failureStop =
+        settings_.stopCondition == StopCondition::Failures ? settings_.failureLimit : -1;
+    // The run's values the loop reads, held apart from the row states it writes.
+    const int genMax = genMax_, finishRow = genFinishRow_, splitLimit = splitLimit_;
+    const int bobsLimit = bobsLimit_, singlesLimit = singlesLimit_;
+    const int leadsInCourse = leadsInCourse_;
+    const bool singleTargeting = singleTargeting_, byLeadNumber = byLeadNumber_;
+    const std::array<SingleWindow, 2> windows = singleWindows_;
+    const std::uint8_t* const choices = heldChoices_.data()->data();
+    const auto choiceAt = [choices](int key, int slot) {
+        return static_cast<int>(
+            choices[static_cast<std::size_t>(key) * 6 + static_cast<std::size_t>(slot)]);
+    };
+
+    // The counters, kept here while the loop runs.
+    int rows = rowsRung_;
+    int split = splitLeads_, bobs = bobsUsed_, singles = singlesUsed_;
+    int longest = longestReached_;
+    std::int64_t tried = rowsTried, leads = leadsTried, fromTables = leadsFromTables;
+    int pumpIn = 50 - static_cast<int>(failures % 50); // failures until the next dispatch
+    bool lastTrue = leadIsTrue_, atEnd = atLeadEnd_;
+    const auto sync = [&] {
+        rowsRung_ = rows;
+        splitLeads_ = split;
+        bobsUsed_ = bobs;
+        singlesUsed_ = singles;
+        longestReached_ = longest;
+        rowsTried = tried;
+        leadsTried = leads;
+        leadsFromTables = fromTables;
+        leadIsTrue_ = lastTrue;
+        atLeadEnd_ = atEnd;
+    };
+    const auto reload = [&] {
+        rows = rowsRung_;
+        split = splitLeads_;
+        bobs = bobsUsed_;
+        singles = singlesUsed_;
+        longest = longestReached_;
+        tried = rowsTried;
+        lastTrue = leadIsTrue_;
+        pumpIn = 50 - static_cast<int>(failures % 50);
+    };
+    // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
+    // returns whether the run is to stop.
+    const auto failed = [&](int rowsNow) {
+        lastTrue = false;
+        ++failures;
+        if (failures == failureStop) stopRequested.store(true, std::memory_order_relaxed);
+        if (--pumpIn == 0) {
+            pumpIn = 50;
+            sync();
+            rowsRung_ = rowsNow;
+            pump();
+        }
+        return stopRequested.load(std::memory_order_relaxed);
+    };
+
+    int top = -1; // the deepest lead of this loop
+    // The stacks as the steps keep them, for the leads of this loop up to `top`: `topHeld`,
+    // the body of the deepest is held; `topCall`, its lead end has been chosen. `row` is the
+    // row last rung or tried.
+    const auto leave = [&](bool topHeld, bool topCall, int row) {
+        sync();
+        const int h0 = methodNodes_[static_cast<std::size_t>(d0 - 1)].half;
+        for (int j = 0; j <= top; ++j) {
+            const HeldLead& L = lead[j];
+            const auto d = static_cast<std::size_t>(d0 + j);
+            const bool isHeld = j < top || topHeld;
+            MethodNode& e = methodNodes_[d];
+            e.choiceIndex = 1;
+            e.half = j % 2 == 0 ? -h0 : h0;
+            e.methods = schedule_[d];
+            e.entryRow = headRow_[L.head];
+            e.entryCount = L.entry;
+            e.tableHead = isHeld ? e.entryRow : -1;
+            e.tableMethod = method;
+            e.leadSlot = isHeld ? 0 : -1;
+            e.leadHead = isHeld ? L.head : -1;
+            if (j == top && !topCall) break;
+            CallNode& n = callNodes_[static_cast<std::size_t>(c0 + 1 + j)];
+            const LeadHeadInfo& from = info[L.head];
+            n.nextChoice = L.next;
+            n.choice = {0, choiceAt(L.key, 1), choiceAt(L.key, 2), choiceAt(L.key, 3), 0};
+            n.entryRow = from.last;
+            n.entryCount = L.entry + width;
+            n.method = method;
+            n.leadNumber = L.leadNumber;
+            n.obsPlace = from.place;
+            n.splitAdded = L.apart;
+            n.counted = L.type != kNoChoice;
+            if (L.type != kNoChoice)
+                n.leadHeadRow = from.end[static_cast<std::size_t>(L.type - kPlain)];
+        }
+        methodDepth_ = d0 + top;
+        callDepth_ = c0 + (top >= 0 ? top + (topCall ? 1 : 0) : 0);
+        genRow_ = row;
+        currentMethod_ = method;
+        stedmanRun_ = false;
+        atLeadHead_ = false;
+    };
     // The call string and lead heads of the entries above c0; the last lead end's record
     // only when it has been found true.
-    const auto writeBack = [&](bool lastTrue) {
+    const auto writeBack = [&](bool recordLast) {
         callString_.resize(2 * pairs0);
         for (int k = c0 + 1; k <= callDepth_; ++k) {
             const CallNode& n = callNodes_[static_cast<std::size_t>(k)];
             appendPairOf(n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))], n);
-            if (k < callDepth_ || lastTrue) recordLeadHeadAt(n.leadHeadRow, n.leadNumber, false);
+            if (k < callDepth_ || recordLast) recordLeadHeadAt(n.leadHeadRow, n.leadNumber, false);
         }
     };
 
-    // The method step's withdrawal of the top entry (its body already withdrawn); true when
-    // that was the first entry of the search, which is then exhausted.
-    const auto popLead = [&]() {
-        MethodNode& gone = methodNodes_[static_cast<std::size_t>(methodDepth_)];
-        gone.leadHead = -1;
-        rowsRung_ = gone.entryCount;
-        genRow_ = gone.entryRow;
-        --methodDepth_;
-        if (callDepth_ != baseCallDepth_) return false;
-        exhausted_ = true;
-        stopRequested.store(true, std::memory_order_relaxed);
-        writeBack(true);
-        return true;
-    };
-
-    int nextHead = -1; // the lead head the last lead end reached, when known
+    int head = headNumber_[static_cast<std::size_t>(genRow_)]; // of the next body
+    int poppedRow = genRow_; // where the last body withdrawn began
     for (;;) {
-        // --- The method step: a new lead body at the current row.
-        const int d = methodDepth_ + 1;
-        if (d > kMaxNodes || (d == baseMethodDepth_ + 1 && resumeElement_ >= 0) ||
-            (d == 1 && firstBodyOffset_ != 0) ||
-            schedule_[static_cast<std::size_t>(d)][1] != method)
-            break;
-        if (d > 1) {
-            const MethodNode& prev = methodNodes_[static_cast<std::size_t>(d - 1)];
-            if (prev.methods[static_cast<std::size_t>(prev.choiceIndex)] != method) break;
-        }
-        const int head = nextHead >= 0 ? nextHead : headNumber_[static_cast<std::size_t>(genRow_)];
-        int last = 0;
-        const std::ptrdiff_t found = leadProofFor(0, head, width, last);
-        if (found < 0) break;
-        methodDepth_ = d;
-        MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
-        e.choiceIndex = 1;
-        e.half = -methodNodes_[static_cast<std::size_t>(d - 1)].half;
-        e.methods = schedule_[static_cast<std::size_t>(d)];
-        currentMethod_ = method;
-        stedmanRun_ = false;
-        e.entryRow = genRow_;
-        e.entryCount = rowsRung_;
-        e.tableHead = -1;
-        e.leadHead = -1;
-        atLeadEnd_ = false;
-        ++leadsTried;
-        ++leadsFromTables;
-        const std::uint16_t* rows = table + static_cast<std::ptrdiff_t>(genRow_) * body.stride;
+        // --- The method step: the body of lead top + 1.
+        const int j = top + 1;
+        const int d = d0 + j;
+        if (j > 0 && (d > kMaxNodes || schedule_[static_cast<std::size_t>(d)][1] != method)) break;
+        if (head < 0 || split > splitLimit) break;
+        const int last = std::min(width + 1, genMax - rows + 1);
+        if (last < 1 || looseInLead_[static_cast<std::size_t>(head)] != 0) break;
+        if (proofStart_[static_cast<std::size_t>(head)] == -1) buildLeadProof(0, head);
+        if (proofStart_[static_cast<std::size_t>(head)] < 0) break;
+        top = j;
+        HeldLead& L = lead[j];
+        L.entry = rows;
+        L.head = static_cast<std::uint16_t>(head);
+        atEnd = false;
+        ++leads;
+        ++fromTables;
         std::uint32_t bits = 0;
-        const int k = firstFalseRow(static_cast<std::size_t>(found), last, bits);
-        bool withdrawLeadEnd = false;
+        const int k = firstFalseRow(static_cast<std::size_t>(head), last, rows, bits);
+        bool withdraw = true;
         if (k > 0 || last <= width) {
-            failLeadFromTables(rows, k, bits, last);
-            if (stop()) {
+            // False at row k, or at the first row beyond the length limit: the rows before
+            // it were taken and are withdrawn again, with the body's entry.
+            const std::uint16_t* const lead0 =
+                table +
+                static_cast<std::ptrdiff_t>(headRow_[static_cast<std::size_t>(head)]) * stride;
+            const int at = k > 0 ? k : last;
+            const int taken = k > 0 ? k - 1 : last;
+            tried += at;
+            longest = std::max(longest, rows + at - 1);
+            if (k > 0) rung[rows + k] = lead0[k - 1];
+            if (failed(rows + taken)) {
+                // A run that stops here keeps the rows taken, as row by row.
+                leave(false, false, lead0[at - 1]);
+                rowsRung_ = rows + taken;
                 writeBack(true);
                 return false;
             }
-            // The method step withdraws the entry; the call step below goes on.
-            if (popLead()) return true;
-            withdrawLeadEnd = true;
-        } else {
-            leadHeld_[static_cast<std::size_t>(found)] = 0x8000u;
-            e.tableHead = genRow_;
-            e.tableMethod = method;
-            e.leadSlot = 0;
-            e.leadHead = head;
-            bodyTaken(rows, width);
-            // --- The call step: a new entry.
-            if (callDepth_ >= kMaxNodes) {
+            poppedRow = headRow_[static_cast<std::size_t>(head)];
+            --top;
+            if (top < 0 && c0 == baseCallDepth_) {
+                exhausted_ = true;
+                stopRequested.store(true, std::memory_order_relaxed);
+                leave(true, true, poppedRow);
                 writeBack(true);
                 return true;
             }
-            pushCallNode(info[head].place);
-            if (longestReached_ > longestShown_) {
-                longestShown_ = longestReached_;
-                if (listener) listener->longestReached(longestShown_);
+        } else {
+            held[head] = 0x8000u;
+            tried += width;
+            rows += width;
+            longest = std::max(longest, rows);
+            lastTrue = true;
+            // --- The call step: a new entry.
+            if (c0 + j >= kMaxNodes) {
+                leave(true, false, info[head].last);
+                writeBack(true);
+                return true;
             }
+            const int before = j > 0 ? lead[j - 1].leadNumber
+                                     : callNodes_[static_cast<std::size_t>(c0)].leadNumber;
+            L.leadNumber = static_cast<std::uint16_t>(before + 1 > leadsInCourse ? 1 : before + 1);
+            const int key = byLeadNumber ? L.leadNumber : info[head].place;
+            L.key = static_cast<std::uint16_t>(key >= 1 && key <= kChoiceKeys ? key : 0);
+            L.next = 1;
+            L.type = kNoChoice;
+            L.apart = 0;
+            if (longest > longestShown_) {
+                longestShown_ = longest;
+                if (listener) {
+                    sync();
+                    listener->longestReached(longestShown_);
+                }
+            }
+            withdraw = false;
         }
 
         // --- The call step: withdraw the last lead end if it is to go, then the next one.
         for (;;) {
-            CallNode& node = callNodes_[static_cast<std::size_t>(callDepth_)];
-            if (withdrawLeadEnd) {
-                if (callDepth_ == c0) {
+            if (withdraw) {
+                if (top < 0) {
                     // The lead end this loop began above is the call step's to withdraw.
                     backtrackCall_ = true;
+                    leave(true, true, poppedRow);
                     writeBack(true);
                     return true;
                 }
-                splitLeads_ -= node.splitAdded;
-                node.splitAdded = 0;
-                if (rowsRung_ == node.entryCount + 1 &&
-                    coveredRow_[static_cast<std::size_t>(
-                        rungRows_[static_cast<std::size_t>(rowsRung_)])]) {
+                HeldLead& was = lead[top];
+                split -= was.apart;
+                was.apart = 0;
+                const int entry = was.entry + width;
+                if (rows == entry + 1 && coveredRow_[static_cast<std::size_t>(rung[rows])]) {
                     // The lead end's one row, a lead head.
-                    rowState_[static_cast<std::size_t>(
-                        rungRows_[static_cast<std::size_t>(rowsRung_)])] &= rowbits::kStatic;
-                    rowsRung_ = node.entryCount;
-                } else if (rowsRung_ != node.entryCount) {
-                    withdrawTo(node.entryCount);
+                    state[rung[rows]] &= rowbits::kStatic;
+                    rows = entry;
+                } else if (rows != entry) {
+                    rowsRung_ = rows;
+                    withdrawTo(entry);
+                    rows = entry;
                 }
-                genRow_ = node.entryRow;
-                if (node.counted) {
-                    const int taken = node.choice[static_cast<std::size_t>(
-                        std::clamp(node.nextChoice - 1, 1, 4))];
-                    if (taken == kBob) --bobsUsed_;
-                    if (taken == kSingle) --singlesUsed_;
-                }
-                node.counted = false;
+                if (was.type == kBob) --bobs;
+                if (was.type == kSingle) --singles;
+                was.type = kNoChoice;
             }
-            withdrawLeadEnd = true;
-            currentMethod_ = node.method;
-            const int type = takeChoice(node);
-            const MethodNode& lead = methodNodes_[static_cast<std::size_t>(methodDepth_)];
+            withdraw = true;
+            HeldLead& L = lead[top];
+            int type = kNoChoice;
+            for (;;) {
+                type = choiceAt(L.key, L.next);
+                ++L.next;
+                if (type == kNoChoice) break;
+                if (type == kSingle) {
+                    if (singlesLimit >= 0 && singles >= singlesLimit) continue;
+                    if (singleTargeting) {
+                        const int r = rows + 1;
+                        const SingleWindow& a = windows[0];
+                        const SingleWindow& b = windows[1];
+                        if (r < a.from || (r > a.to && r < b.from) || r > b.to) continue;
+                    }
+                }
+                if (type == kBob && bobsLimit >= 0 && bobs >= bobsLimit) continue;
+                break;
+            }
             if (type == kNoChoice) {
                 // No lead end left: the entry goes, and its lead's body with it.
-                --callDepth_;
-                leadHeld_[static_cast<std::size_t>(lead.leadHead)] = 0;
-                if (popLead()) return true;
+                held[L.head] = 0;
+                rows = L.entry;
+                poppedRow = headRow_[L.head];
+                --top;
+                if (top < 0 && c0 == baseCallDepth_) {
+                    exhausted_ = true;
+                    stopRequested.store(true, std::memory_order_relaxed);
+                    leave(true, true, poppedRow);
+                    writeBack(true);
+                    return true;
+                }
                 continue;
             }
-            genRow_ = node.entryRow;
-            node.counted = true;
-            if (type == kBob) ++bobsUsed_;
-            if (type == kSingle) ++singlesUsed_;
-            node.entryCount = rowsRung_;
-            node.splitAdded = 0;
-            atLeadEnd_ = true;
-            const LeadHeadInfo& from = info[lead.leadHead];
+            if (type == kBob) ++bobs;
+            if (type == kSingle) ++singles;
+            L.type = static_cast<std::uint8_t>(type);
+            atEnd = true;
+            const LeadHeadInfo& from = info[L.head];
             const auto t = static_cast<std::size_t>(type - kPlain);
-            genRow_ = from.end[t];
-            node.leadHeadRow = genRow_;
-            std::uint32_t mark = 0;
-            if (stage_ == 8) {
-                // Eight bells: a lead-end row, counted as a split lead when it parts the tenors.
-                splitLeads_ += from.apart[t];
-                node.splitAdded += from.apart[t];
-                mark = rowbits::kLeadEndRowMark;
+            const int row = from.end[t];
+            if (eight) {
+                split += from.apart[t];
+                L.apart = from.apart[t];
             }
             const int next = from.endHead[t];
-            atLeadHead_ = true;
-            if (next < 0 && genRow_ != genFinishRow_ && splitLeads_ > splitLimit_) {
+            const int r = rows;
+            if (next < 0 && row != finishRow && split > splitLimit) {
                 // A lead end that parts the tenors too often fails whatever the row holds.
-                testRow(mark, 0, true);
-                atLeadHead_ = false;
-                if (stop()) {
+                ++tried;
+                rung[r + 1] = row;
+                if (failed(r)) {
+                    leave(true, true, row);
                     writeBack(false);
                     return true;
                 }
                 continue;
             }
-            if (next < 0 || genRow_ == genFinishRow_) {
-                // A touch that comes round reads the call string (one that comes round too
-                // short or too long is only false).
-                if (genRow_ == genFinishRow_ && rowsRung_ + 1 >= genMin_ && rowsRung_ < genMax_)
-                    writeBack(false);
-                checkRow(mark);
+            if (next < 0 || row == finishRow) {
+                // The row test of the steps, with the stacks written out: a touch that comes
+                // round reads the call string (one that comes round too short or too long is
+                // only false).
+                leave(true, true, row);
+                if (row == finishRow && r + 1 >= genMin_ && r < genMax) writeBack(false);
+                atLeadHead_ = true;
+                checkRow(endMark);
                 atLeadHead_ = false;
-                if (stop()) {
+                reload();
+                if (stopRequested.load(std::memory_order_relaxed)) {
                     writeBack(false);
                     return true;
                 }
@@ -667,18 +821,40 @@ bool GeneratorRun::searchHeldLeads() {
                 }
                 continue;
             }
-            testRow(mark, headHeldInLeads(next), true);
-            atLeadHead_ = false;
-            if (stop()) {
-                writeBack(false);
-                return true;
+            // The lead end's row, a lead head: in the row states, or in a body held.
+            ++tried;
+            const std::uint32_t word = state[row];
+            if (split > splitLimit || (word & ~rowbits::kNotAtBackstroke) != 0 ||
+                ((word & rowbits::kNotAtBackstroke) != 0 && (r & 1) != 0) ||
+                headHeldInLeads(next) != 0) {
+                rung[r + 1] = row;
+                if (failed(r)) {
+                    leave(true, true, row);
+                    writeBack(false);
+                    return true;
+                }
+                continue;
             }
-            if (leadIsTrue_) {
-                nextHead = next;
-                break;
+            state[row] = (word & rowbits::kStatic) | endMark |
+                         ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+            rows = r + 1;
+            rung[rows] = row;
+            if (rows > genMax) {
+                if (failed(rows)) {
+                    leave(true, true, row);
+                    writeBack(false);
+                    return true;
+                }
+                continue;
             }
+            longest = std::max(longest, rows);
+            lastTrue = true;
+            head = next;
+            break;
         }
     }
+    // The next body cannot be proved here: the method step rings it.
+    leave(true, true, headRow_[static_cast<std::size_t>(head)]);
     writeBack(true);
     return false;
 }
