@@ -318,14 +318,17 @@ private:
     /// [slot * leadHeads_ + head]: loose rows not covered that lie in that lead body; such a
     /// body is proved row by row.
     std::vector<std::int32_t> looseInLead_;
+    int looseRowsRung_ = 0; ///< loose rows in the touch that no list reads
     /// For each slot, the lead heads whose body holds each row (offsets by row, then heads).
     std::vector<std::vector<std::uint32_t>> rowLeadStart_;
     std::vector<std::vector<std::uint16_t>> rowLeadHeads_;
-    /// [slot * leadHeads_ + head]: where that lead's proof starts in proofPool_ (-1 not made
-    /// yet, -2 the body must be rung row by row), and how many entries it has.
-    std::vector<std::int32_t> proofStart_;
-    std::vector<std::uint16_t> proofCount_;
-    std::vector<std::uint16_t> proofLeads_; ///< how many of a list's entries are leads
+    /// Where a lead's proof starts in proofPool_ (-1 not made yet, -2 the body must be rung
+    /// row by row), and how many of its entries are leads.
+    struct ProofIndex {
+        std::int32_t start = -1;
+        std::uint16_t leads = 0;
+    };
+    std::vector<ProofIndex> proofIndex_; ///< [slot * leadHeads_ + head]
     std::vector<LeadProofEntry> proofPool_;
     /// What a lead that starts at a lead head and is held in the tables leads to, when its
     /// method's lead end is a single change: read in place of the lead tables' rows.
@@ -335,6 +338,9 @@ private:
         std::array<std::int32_t, 3> endHead{}; ///< its lead head's number, or -1
         std::array<std::uint8_t, 3> apart{};   ///< 8 bells: that lead end parts the tenors
         std::int8_t place = 0;                 ///< the observation bell's place in `last`
+        /// endHead when that lead end asks for nothing but its row's test (it keeps the
+        /// tenors as they were, reaches a lead head and not the finish row), else -1.
+        std::array<std::int32_t, 3> quickHead{-1, -1, -1};
     };
     std::vector<LeadHeadInfo> leadHeadInfo_; ///< [slot * leadHeads_ + head]; one-change ends
     /// For each lead head, the held bodies (as indexes of leadHeld_) that hold it as a row.
@@ -343,14 +349,18 @@ private:
     std::vector<std::uint8_t> proofSeen_;
     /// The whole-lead loop's record of a lead of the touch: its body and its lead end.
     struct HeldLead {
-        std::int32_t entry = 0; ///< rows rung before its body
-        std::uint16_t head = 0; ///< its lead head's number
-        std::uint16_t key = 0;  ///< its lead end's key in the choice table
-        std::uint16_t leadNumber = 0;
+        std::int32_t entry = 0;        ///< rows rung before its body
+        std::uint16_t head = 0;        ///< its lead head's number
+        std::uint8_t key = 0;          ///< its lead end's key in the choice table
         std::uint8_t next = 1;         ///< the next slot of its lead-end choices
         std::uint8_t type = kNoChoice; ///< the lead-end type taken
         std::uint8_t apart = 0;        ///< 8 bells: its lead end parts the tenors
+        // Written when the stacks are written out.
+        std::uint16_t leadNumber = 0;
+        std::uint16_t bobsBefore = 0; ///< bobs and singles of the loop's leads before it
+        std::uint16_t singlesBefore = 0;
     };
+    static_assert(sizeof(HeldLead) == 16);
     std::vector<HeldLead> heldLeads_; ///< 0..kMaxNodes
     /// [key][slot]: the lead-end types a call-stack entry with that choice key offers.
     std::array<std::array<std::uint8_t, 6>, kChoiceKeys + 1> heldChoices_{};

@@ -146,6 +146,8 @@ void GeneratorRun::startLeadProofs() {
                 info.endHead[t] = headNumber_[info.end[t]];
                 info.apart[t] =
                     static_cast<std::uint8_t>(lead[static_cast<std::size_t>(body.width) + t + 3]);
+                info.quickHead[t] =
+                    info.apart[t] == 0 && info.end[t] != genFinishRow_ ? info.endHead[t] : -1;
             }
             info.place = static_cast<std::int8_t>(observationPlace(info.last));
         }
@@ -166,11 +168,12 @@ void GeneratorRun::startLeadProofs() {
     }
 
     const std::size_t leads = static_cast<std::size_t>(slots) * heads;
-    leadHeld_.assign(leads, 0);
+    // One mark past the leads is always set: it ends the leads of every list.
+    leadHeld_.assign(leads + 1, 0);
+    leadHeld_[leads] = 0x8000u;
     looseInLead_.assign(leads, 0);
-    proofStart_.assign(leads, -1);
-    proofCount_.assign(leads, 0);
-    proofLeads_.assign(leads, 0);
+    looseRowsRung_ = 0;
+    proofIndex_.assign(leads, ProofIndex{});
     proofPool_.clear();
     proofSeen_.assign(leads, 0);
     leadProofsOn_ = true;
@@ -231,9 +234,7 @@ void GeneratorRun::releaseLeadProofs() {
     looseInLead_ = {};
     rowLeadStart_ = {};
     rowLeadHeads_ = {};
-    proofStart_ = {};
-    proofCount_ = {};
-    proofLeads_ = {};
+    proofIndex_ = {};
     proofPool_ = {};
     proofSeen_ = {};
     heldLeads_ = {};
@@ -244,7 +245,9 @@ void GeneratorRun::releaseLeadProofs() {
 
 // The list of one lead body: for its rows in order, each lead (other than itself) whose body
 // holds the row, and the row itself when it is a lead head or statically marked. A lead
-// appears once, at the first row it meets.
+// appears once, at the first row it meets. Each part ends in an entry that stops a reading
+// loop without a bound of its own: the leads in the always-set mark past the last lead, the
+// rows in a row number beyond any body.
 void GeneratorRun::buildLeadProof(int slot, int head) {
     const std::size_t at = static_cast<std::size_t>(slot) * static_cast<std::size_t>(leadHeads_) +
                            static_cast<std::size_t>(head);
@@ -255,7 +258,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     // Many spliced methods make long lists; past a bound the rest of the leads are rung row
     // by row rather than the lists taking more memory.
     if (first > kMaxProofEntries) {
-        proofStart_[at] = -2;
+        proofIndex_[at].start = -2;
         return;
     }
     const int slots = static_cast<int>(slotMethod_.size());
@@ -287,15 +290,17 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     }
     for (const std::size_t o : marked) proofSeen_[o] = 0;
     const std::size_t leads = proofPool_.size() - first;
+    constexpr std::uint32_t kBeyond = 0xFFFFFFFFu;
+    proofPool_.push_back({static_cast<std::uint32_t>(leadHeld_.size() - 1), kBeyond});
     proofPool_.insert(proofPool_.end(), ownRows.begin(), ownRows.end());
-    if (rowByRow || proofPool_.size() - first > 0xFFFF) {
+    proofPool_.push_back({0, kBeyond});
+    if (rowByRow || leads > 0xFFFF) {
         proofPool_.resize(first);
-        proofStart_[at] = -2;
+        proofIndex_[at].start = -2;
         return;
     }
-    proofStart_[at] = static_cast<std::int32_t>(first);
-    proofCount_[at] = static_cast<std::uint16_t>(proofPool_.size() - first);
-    proofLeads_[at] = static_cast<std::uint16_t>(leads);
+    proofIndex_[at].start = static_cast<std::int32_t>(first);
+    proofIndex_[at].leads = static_cast<std::uint16_t>(leads);
 }
 
 // Where the list of the body of lead head `head` in `slot` is, when the tables can prove that
@@ -311,8 +316,8 @@ inline std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, 
     const std::size_t at = static_cast<std::size_t>(slot) * static_cast<std::size_t>(leadHeads_) +
                            static_cast<std::size_t>(head);
     if (looseInLead_[at] != 0) return -1;
-    if (proofStart_[at] == -1) buildLeadProof(slot, head);
-    if (proofStart_[at] < 0) return -1;
+    if (proofIndex_[at].start == -1) buildLeadProof(slot, head);
+    if (proofIndex_[at].start < 0) return -1;
     return static_cast<std::ptrdiff_t>(at);
 }
 
@@ -320,27 +325,17 @@ inline std::ptrdiff_t GeneratorRun::leadProofFor(int slot, int head, int width, 
 // is false), with the row-state bits that make it false; `base` rows are rung before it.
 inline int GeneratorRun::firstFalseRow(std::size_t at, int last, int base,
                                        std::uint32_t& bits) const {
-    const LeadProofEntry* const list = proofPool_.data() + proofStart_[at];
-    const LeadProofEntry* const rows = list + proofLeads_[at];
-    const LeadProofEntry* const end = list + proofCount_[at];
+    const ProofIndex proof = proofIndex_[at];
+    const LeadProofEntry* const list = proofPool_.data() + proof.start;
     const std::uint16_t* const held = leadHeld_.data();
     const std::uint32_t* const state = rowState_.data();
-    const auto limit = static_cast<std::uint32_t>(last);
-    std::uint32_t first = limit + 1;
-    // The first other lead in the touch (every entry is within the limit when the whole
-    // body is) ...
+    // The first other lead in the touch (the leads end in a mark always set) ...
     const LeadProofEntry* entry = list;
-    if (rows == list || rows[-1].row <= limit) {
-        while (entry != rows && held[entry->index] == 0) ++entry;
-    } else {
-        while (entry != rows && entry->row <= limit && held[entry->index] == 0) ++entry;
-    }
-    if (entry != rows && entry->row <= limit) {
-        first = entry->row;
-        bits = rowbits::kRungAtHand | (held[entry->index] & rowbits::kDepthMark);
-    }
-    // ... unless one of the body's own rows before it is.
-    for (entry = rows; entry != end && entry->row < first; ++entry) {
+    while (held[entry->index] == 0) ++entry;
+    std::uint32_t first = entry->row;
+    bits = rowbits::kRungAtHand | (held[entry->index] & rowbits::kDepthMark);
+    // ... unless one of the body's own rows before it is (they end in a row beyond any).
+    for (entry = list + proof.leads + 1; entry->row < first; ++entry) {
         std::uint32_t s = state[entry->index];
         // Crossed tenors are allowed at handstroke (an odd row).
         if ((s & ~rowbits::kNotAtBackstroke) == 0 &&
@@ -352,7 +347,7 @@ inline int GeneratorRun::firstFalseRow(std::size_t at, int last, int base,
             break;
         }
     }
-    return first <= limit ? static_cast<int>(first) : 0;
+    return first <= static_cast<std::uint32_t>(last) ? static_cast<int>(first) : 0;
 }
 
 // A body found false from the tables: its failure counted where the row test would count
@@ -448,6 +443,7 @@ std::uint32_t GeneratorRun::headHeldInLeads(int head) const {
 // rung, -1 when withdrawn).
 void GeneratorRun::looseRowCounted(int row, int step) {
     if (coveredRow_[static_cast<std::size_t>(row)]) return;
+    looseRowsRung_ += step;
     const std::size_t heads = static_cast<std::size_t>(leadHeads_);
     for (std::size_t s = 0; s < slotMethod_.size(); ++s) {
         const std::vector<std::uint32_t>& start = rowLeadStart_[s];
@@ -491,15 +487,16 @@ void GeneratorRun::writeHeldLeads(bool write) {
 // The search itself while every lead is a whole lead of the one method, proved from the
 // tables: the method step and the call step of the search loop, made for that case alone.
 // Its leads are kept in a compact record of their own (`heldLeads_`: lead head, lead-end
-// choice, split flag), with the counters in locals; the row states of the lead ends and the
+// choice, split flag) and its counters in locals; the row states of the lead ends and the
 // lead tables' marks are kept as the steps keep them. The stacks, the counters of the run,
 // the call string and the lead-head records are written out from that record only when
-// something else reads them: when a touch may come round, when the events are dispatched or
-// the listener is told, and when the loop hands back. It begins where the method step would
-// ring a new lead body and hands back, with everything as the steps would leave it, when it
-// meets what it does not handle: a body the tables cannot prove, a lead end that is not a
-// lead head, a full stack, or the lead end it began above, which the call step withdraws.
-// Returns true when the call step is next, false when the method step is.
+// something reads them: when a touch may come round, when the events are dispatched or the
+// listener is told, and when the loop hands back (and then only from the first lead that
+// has changed since they were last written). It begins where the method step would ring a
+// new lead body and hands back, with everything as the steps would leave it, when it meets
+// what it does not handle: a body the tables cannot prove, a full stack, or the lead end it
+// began above, which the call step withdraws. Returns true when the call step is next, false
+// when the method step is.
 bool GeneratorRun::searchHeldLeads() {
     const int c0 = callDepth_;
     const int d0 = methodDepth_ + 1;
@@ -514,84 +511,81 @@ bool GeneratorRun::searchHeldLeads() {
         const MethodNode& prev = methodNodes_[static_cast<std::size_t>(d0 - 1)];
         if (prev.methods[static_cast<std::size_t>(prev.choiceIndex)] != method) return false;
     }
+    int head = headNumber_[static_cast<std::size_t>(genRow_)]; // of the next body
+    if (head < 0 || splitLeads_ > splitLimit_) return false;
+    // The bodies this loop may ring: up to the first lead whose schedule offers another method.
+    int depthEnd = d0 + 1;
+    while (depthEnd <= kMaxNodes && schedule_[static_cast<std::size_t>(depthEnd)][1] == method)
+        ++depthEnd;
+    const int callEnd = kMaxNodes - c0; // the lead whose lead end would overfill the stack
+
     const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(method)];
     const int width = body.width;
     const std::uint16_t* const table = body.rows.data();
     const std::ptrdiff_t stride = body.stride;
     const LeadHeadInfo* const info = leadHeadInfo_.data();
+    const ProofIndex* const proofs = proofIndex_.data();
+    const LeadProofEntry* pool = proofPool_.data();
+    const std::uint32_t* const heldByStart = heldByStart_.data();
+    const std::uint32_t* const heldBy = heldBy_.data();
+    const std::int32_t* const looseIn = looseInLead_.data();
     std::uint16_t* const held = leadHeld_.data();
     std::uint32_t* const state = rowState_.data();
     int* const rung = rungRows_.data();
     HeldLead* const lead = heldLeads_.data();
+    const std::uint8_t* const choices = heldChoices_.data()->data();
+    // The run's values the loop reads, held apart from the row states it writes.
     const bool eight = stage_ == 8;
     const std::uint32_t endMark = eight ? rowbits::kLeadEndRowMark : 0u;
     const std::int64_t failureStop =
         settings_.stopCondition == StopCondition::Failures ? settings_.failureLimit : -1;
-    // The run's values the loop reads, held apart from the row states it writes.
     const int genMax = genMax_, finishRow = genFinishRow_, splitLimit = splitLimit_;
+    const int wholeUpTo = genMax - width; // a body begun after at most this many rows is within
     const int bobsLimit = bobsLimit_, singlesLimit = singlesLimit_;
-    const int leadsInCourse = leadsInCourse_;
-    const bool singleTargeting = singleTargeting_, byLeadNumber = byLeadNumber_;
+    const bool countCalls = bobsLimit >= 0 || singlesLimit >= 0;
+    const bool singleTargeting = singleTargeting_;
+    const bool callRules = countCalls || singleTargeting;
     const std::array<SingleWindow, 2> windows = singleWindows_;
-    const std::uint8_t* const choices = heldChoices_.data()->data();
-    const auto choiceAt = [choices](int key, int slot) {
-        return static_cast<int>(
-            choices[static_cast<std::size_t>(key) * 6 + static_cast<std::size_t>(slot)]);
-    };
+    const bool byLeadNumber = byLeadNumber_;
+    const int leadsInCourse = leadsInCourse_;
+    const int bobs0 = bobsUsed_, singles0 = singlesUsed_;
 
-    // The counters, kept here while the loop runs.
-    int rows = rowsRung_;
-    int split = splitLeads_, bobs = bobsUsed_, singles = singlesUsed_;
-    int longest = longestReached_;
-    std::int64_t tried = rowsTried, leads = leadsTried, fromTables = leadsFromTables;
-    int pumpIn = 50 - static_cast<int>(failures % 50); // failures until the next dispatch
-    bool lastTrue = leadIsTrue_, atEnd = atLeadEnd_;
-    const auto sync = [&] {
-        rowsRung_ = rows;
-        splitLeads_ = split;
-        bobsUsed_ = bobs;
-        singlesUsed_ = singles;
-        longestReached_ = longest;
-        rowsTried = tried;
-        leadsTried = leads;
-        leadsFromTables = fromTables;
-        leadIsTrue_ = lastTrue;
-        atLeadEnd_ = atEnd;
+    // The loop's counters are locals that nothing else can reach, so that the compiler can
+    // keep them in registers; what writes them out is handed a copy.
+    struct Counters {
+        int top, rows, split, bobs, singles, longest;
+        std::int64_t tried, proved;
     };
-    const auto reload = [&] {
-        rows = rowsRung_;
-        split = splitLeads_;
-        bobs = bobsUsed_;
-        singles = singlesUsed_;
-        longest = longestReached_;
-        tried = rowsTried;
-        lastTrue = leadIsTrue_;
-        pumpIn = 50 - static_cast<int>(failures % 50);
-    };
-    // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
-    // returns whether the run is to stop.
-    const auto failed = [&](int rowsNow) {
-        lastTrue = false;
-        ++failures;
-        if (failures == failureStop) stopRequested.store(true, std::memory_order_relaxed);
-        if (--pumpIn == 0) {
-            pumpIn = 50;
-            sync();
-            rowsRung_ = rowsNow;
-            pump();
+    const std::int64_t leads0 = leadsTried, fromTables0 = leadsFromTables;
+    const auto sync = [this, countCalls, leads0, fromTables0](const Counters& c) {
+        rowsRung_ = c.rows;
+        splitLeads_ = c.split;
+        longestReached_ = c.longest;
+        rowsTried = c.tried;
+        leadsTried = leads0 + c.proved;
+        leadsFromTables = fromTables0 + c.proved;
+        if (countCalls) {
+            bobsUsed_ = c.bobs;
+            singlesUsed_ = c.singles;
         }
-        return stopRequested.load(std::memory_order_relaxed);
     };
-
-    int top = -1; // the deepest lead of this loop
-    // The stacks as the steps keep them, for the leads of this loop up to `top`: `topHeld`,
-    // the body of the deepest is held; `topCall`, its lead end has been chosen. `row` is the
+    // The stacks as the steps keep them, for the leads of this loop up to `c.top`, written
+    // from lead `clean` on (those before it are as they were last written): `topHeld`, the
+    // body of the deepest is held; `topCall`, its lead end has been chosen. `row` is the
     // row last rung or tried.
-    const auto leave = [&](bool topHeld, bool topCall, int row) {
-        sync();
+    const auto leave = [&, this](const Counters& c, int clean, bool topHeld, bool topCall,
+                                 int row) {
+        sync(c);
+        const int top = c.top;
         const int h0 = methodNodes_[static_cast<std::size_t>(d0 - 1)].half;
-        for (int j = 0; j <= top; ++j) {
-            const HeldLead& L = lead[j];
+        const int from = std::max(std::min(clean, top), 0);
+        int number = from > 0 ? lead[from - 1].leadNumber
+                              : callNodes_[static_cast<std::size_t>(c0)].leadNumber;
+        int bobsBefore = from > 0 ? lead[from - 1].bobsBefore + (lead[from - 1].type == kBob) : 0;
+        int singlesBefore =
+            from > 0 ? lead[from - 1].singlesBefore + (lead[from - 1].type == kSingle) : 0;
+        for (int j = from; j <= top; ++j) {
+            HeldLead& L = lead[j];
             const auto d = static_cast<std::size_t>(d0 + j);
             const bool isHeld = j < top || topHeld;
             MethodNode& e = methodNodes_[d];
@@ -604,20 +598,31 @@ bool GeneratorRun::searchHeldLeads() {
             e.tableMethod = method;
             e.leadSlot = isHeld ? 0 : -1;
             e.leadHead = isHeld ? L.head : -1;
+            L.bobsBefore = static_cast<std::uint16_t>(bobsBefore);
+            L.singlesBefore = static_cast<std::uint16_t>(singlesBefore);
+            bobsBefore += L.type == kBob;
+            singlesBefore += L.type == kSingle;
             if (j == top && !topCall) break;
+            number = number + 1 > leadsInCourse ? 1 : number + 1;
+            L.leadNumber = static_cast<std::uint16_t>(number);
             CallNode& n = callNodes_[static_cast<std::size_t>(c0 + 1 + j)];
             const LeadHeadInfo& from = info[L.head];
+            const std::uint8_t* const offered = choices + static_cast<std::size_t>(L.key) * 6;
             n.nextChoice = L.next;
-            n.choice = {0, choiceAt(L.key, 1), choiceAt(L.key, 2), choiceAt(L.key, 3), 0};
+            n.choice = {0, offered[1], offered[2], offered[3], 0};
             n.entryRow = from.last;
             n.entryCount = L.entry + width;
             n.method = method;
-            n.leadNumber = L.leadNumber;
+            n.leadNumber = number;
             n.obsPlace = from.place;
             n.splitAdded = L.apart;
             n.counted = L.type != kNoChoice;
             if (L.type != kNoChoice)
                 n.leadHeadRow = from.end[static_cast<std::size_t>(L.type - kPlain)];
+        }
+        if (!countCalls) {
+            bobsUsed_ = bobs0 + bobsBefore;
+            singlesUsed_ = singles0 + singlesBefore;
         }
         methodDepth_ = d0 + top;
         callDepth_ = c0 + (top >= 0 ? top + (topCall ? 1 : 0) : 0);
@@ -626,64 +631,113 @@ bool GeneratorRun::searchHeldLeads() {
         stedmanRun_ = false;
         atLeadHead_ = false;
     };
-    // The call string and lead heads of the entries above c0; the last lead end's record
-    // only when it has been found true.
-    const auto writeBack = [&](bool recordLast) {
-        callString_.resize(2 * pairs0);
-        for (int k = c0 + 1; k <= callDepth_; ++k) {
+    // The call string and lead heads of the entries above c0, from lead `clean` on; the last
+    // lead end's record only when it has been found true.
+    const auto writeBack = [this, c0, pairs0](int top, int clean, bool recordLast) {
+        const int from = std::max(std::min(clean, top), 0);
+        callString_.resize(2 * (pairs0 + static_cast<std::size_t>(from)));
+        for (int k = c0 + 1 + from; k <= callDepth_; ++k) {
             const CallNode& n = callNodes_[static_cast<std::size_t>(k)];
             appendPairOf(n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))], n);
             if (k < callDepth_ || recordLast) recordLeadHeadAt(n.leadHeadRow, n.leadNumber, false);
         }
     };
+    // The first lead of this loop has been withdrawn: the row it began at.
+    const auto firstLeadRow = [this, lead] { return static_cast<int>(headRow_[lead[0].head]); };
 
-    int head = headNumber_[static_cast<std::size_t>(genRow_)]; // of the next body
-    int poppedRow = genRow_; // where the last body withdrawn began
+    int top = -1; // the deepest lead of this loop
+    int rows = rowsRung_, split = splitLeads_, bobs = bobsUsed_, singles = singlesUsed_;
+    int longest = longestReached_;
+    std::int64_t tried = rowsTried, proved = 0;
+    bool anyLoose = looseRowsRung_ != 0;
+    // The leads before these are written out as they stand: in the stacks, and in the call
+    // string and lead-head records.
+    int cleanNodes = 0, cleanPairs = 0;
+    const auto counters = [&] {
+        return Counters{top, rows, split, bobs, singles, longest, tried, proved};
+    };
+    // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
+    // returns whether the run is to stop.
+    const auto failed = [this, failureStop, &sync](const Counters& c, int rowsNow) {
+        leadIsTrue_ = false;
+        ++failures;
+        if (failures == failureStop) stopRequested.store(true, std::memory_order_relaxed);
+        if (failures % 50 == 0) {
+            sync(c);
+            rowsRung_ = rowsNow;
+            pump();
+        }
+        return stopRequested.load(std::memory_order_relaxed);
+    };
+
     for (;;) {
         // --- The method step: the body of lead top + 1.
         const int j = top + 1;
-        const int d = d0 + j;
-        if (j > 0 && (d > kMaxNodes || schedule_[static_cast<std::size_t>(d)][1] != method)) break;
-        if (head < 0 || split > splitLimit) break;
-        const int last = std::min(width + 1, genMax - rows + 1);
-        if (last < 1 || looseInLead_[static_cast<std::size_t>(head)] != 0) break;
-        if (proofStart_[static_cast<std::size_t>(head)] == -1) buildLeadProof(0, head);
-        if (proofStart_[static_cast<std::size_t>(head)] < 0) break;
+        if (d0 + j >= depthEnd) break;
+        if (anyLoose && looseIn[head] != 0) break;
+        ProofIndex proof = proofs[head];
+        if (proof.start < 0) {
+            if (proof.start == -1) {
+                buildLeadProof(0, head);
+                pool = proofPool_.data();
+                proof = proofs[head];
+            }
+            if (proof.start < 0) break;
+        }
+        int last = width + 1; // the first row that does not count
+        if (rows > wholeUpTo) {
+            last = genMax - rows + 1;
+            if (last < 1) break;
+        }
         top = j;
         HeldLead& L = lead[j];
         L.entry = rows;
         L.head = static_cast<std::uint16_t>(head);
-        atEnd = false;
-        ++leads;
-        ++fromTables;
-        std::uint32_t bits = 0;
-        const int k = firstFalseRow(static_cast<std::size_t>(head), last, rows, bits);
+        L.type = kNoChoice;
+        atLeadEnd_ = false;
+        ++proved;
+        // The first other lead in the touch (the leads end in a mark always set), unless one
+        // of the body's own rows before it is (they end in a row beyond any).
+        const LeadProofEntry* entry = pool + proof.start;
+        while (held[entry->index] == 0) ++entry;
+        std::uint32_t first = entry->row;
+        for (entry = pool + proof.start + proof.leads + 1; entry->row < first; ++entry) {
+            const std::uint32_t s = state[entry->index];
+            // Crossed tenors are allowed at handstroke (an odd row).
+            if ((s & ~rowbits::kNotAtBackstroke) != 0 ||
+                (s != 0 && ((rows + static_cast<int>(entry->row)) & 1) == 0)) {
+                first = entry->row;
+                break;
+            }
+        }
+        const int k = first <= static_cast<std::uint32_t>(last) ? static_cast<int>(first) : 0;
         bool withdraw = true;
         if (k > 0 || last <= width) {
             // False at row k, or at the first row beyond the length limit: the rows before
             // it were taken and are withdrawn again, with the body's entry.
-            const std::uint16_t* const lead0 =
+            const std::uint16_t* const rowsOf =
                 table +
                 static_cast<std::ptrdiff_t>(headRow_[static_cast<std::size_t>(head)]) * stride;
             const int at = k > 0 ? k : last;
             const int taken = k > 0 ? k - 1 : last;
             tried += at;
             longest = std::max(longest, rows + at - 1);
-            if (k > 0) rung[rows + k] = lead0[k - 1];
-            if (failed(rows + taken)) {
+            if (k > 0) rung[rows + k] = rowsOf[k - 1];
+            if (failed(counters(), rows + taken)) {
                 // A run that stops here keeps the rows taken, as row by row.
-                leave(false, false, lead0[at - 1]);
+                leave(counters(), cleanNodes, false, false, rowsOf[at - 1]);
                 rowsRung_ = rows + taken;
-                writeBack(true);
+                writeBack(top, cleanPairs, true);
                 return false;
             }
-            poppedRow = headRow_[static_cast<std::size_t>(head)];
             --top;
+            cleanNodes = std::min(cleanNodes, top);
+            cleanPairs = std::min(cleanPairs, top);
             if (top < 0 && c0 == baseCallDepth_) {
                 exhausted_ = true;
                 stopRequested.store(true, std::memory_order_relaxed);
-                leave(true, true, poppedRow);
-                writeBack(true);
+                leave(counters(), cleanNodes, true, true, firstLeadRow());
+                writeBack(top, cleanPairs, true);
                 return true;
             }
         } else {
@@ -691,25 +745,28 @@ bool GeneratorRun::searchHeldLeads() {
             tried += width;
             rows += width;
             longest = std::max(longest, rows);
-            lastTrue = true;
+            leadIsTrue_ = true;
             // --- The call step: a new entry.
-            if (c0 + j >= kMaxNodes) {
-                leave(true, false, info[head].last);
-                writeBack(true);
+            if (j >= callEnd) {
+                leave(counters(), cleanNodes, true, false, info[head].last);
+                writeBack(top, cleanPairs, true);
                 return true;
             }
-            const int before = j > 0 ? lead[j - 1].leadNumber
-                                     : callNodes_[static_cast<std::size_t>(c0)].leadNumber;
-            L.leadNumber = static_cast<std::uint16_t>(before + 1 > leadsInCourse ? 1 : before + 1);
-            const int key = byLeadNumber ? L.leadNumber : info[head].place;
-            L.key = static_cast<std::uint16_t>(key >= 1 && key <= kChoiceKeys ? key : 0);
+            int key = info[head].place;
+            if (byLeadNumber) {
+                const int before = j > 0 ? lead[j - 1].leadNumber
+                                         : callNodes_[static_cast<std::size_t>(c0)].leadNumber;
+                key = before + 1 > leadsInCourse ? 1 : before + 1;
+                L.leadNumber = static_cast<std::uint16_t>(key);
+                if (key > kChoiceKeys) key = 0;
+            }
+            L.key = static_cast<std::uint8_t>(key);
             L.next = 1;
-            L.type = kNoChoice;
             L.apart = 0;
             if (longest > longestShown_) {
                 longestShown_ = longest;
                 if (listener) {
-                    sync();
+                    sync(counters());
                     listener->longestReached(longestShown_);
                 }
             }
@@ -722,101 +779,145 @@ bool GeneratorRun::searchHeldLeads() {
                 if (top < 0) {
                     // The lead end this loop began above is the call step's to withdraw.
                     backtrackCall_ = true;
-                    leave(true, true, poppedRow);
-                    writeBack(true);
+                    leave(counters(), cleanNodes, true, true, firstLeadRow());
+                    writeBack(top, cleanPairs, true);
                     return true;
                 }
                 HeldLead& was = lead[top];
                 split -= was.apart;
                 was.apart = 0;
-                const int entry = was.entry + width;
-                if (rows == entry + 1 && coveredRow_[static_cast<std::size_t>(rung[rows])]) {
-                    // The lead end's one row, a lead head.
-                    state[rung[rows]] &= rowbits::kStatic;
-                    rows = entry;
-                } else if (rows != entry) {
-                    rowsRung_ = rows;
-                    withdrawTo(entry);
-                    rows = entry;
+                const int entryCount = was.entry + width;
+                if (rows != entryCount) {
+                    if (rows == entryCount + 1 &&
+                        coveredRow_[static_cast<std::size_t>(rung[rows])]) {
+                        // The lead end's one row, a lead head.
+                        state[rung[rows]] &= rowbits::kStatic;
+                    } else {
+                        rowsRung_ = rows;
+                        withdrawTo(entryCount);
+                        anyLoose = looseRowsRung_ != 0;
+                    }
+                    rows = entryCount;
                 }
-                if (was.type == kBob) --bobs;
-                if (was.type == kSingle) --singles;
+                if (countCalls) {
+                    if (was.type == kBob) --bobs;
+                    if (was.type == kSingle) --singles;
+                }
                 was.type = kNoChoice;
             }
             withdraw = true;
             HeldLead& L = lead[top];
-            int type = kNoChoice;
-            for (;;) {
-                type = choiceAt(L.key, L.next);
-                ++L.next;
-                if (type == kNoChoice) break;
+            const std::uint8_t* const offered = choices + static_cast<std::size_t>(L.key) * 6;
+            int type = offered[L.next++];
+            while (callRules && type != kNoChoice) {
+                bool allowed = true;
                 if (type == kSingle) {
-                    if (singlesLimit >= 0 && singles >= singlesLimit) continue;
+                    if (singlesLimit >= 0 && singles >= singlesLimit) allowed = false;
                     if (singleTargeting) {
                         const int r = rows + 1;
                         const SingleWindow& a = windows[0];
                         const SingleWindow& b = windows[1];
-                        if (r < a.from || (r > a.to && r < b.from) || r > b.to) continue;
+                        if (r < a.from || (r > a.to && r < b.from) || r > b.to) allowed = false;
                     }
                 }
-                if (type == kBob && bobsLimit >= 0 && bobs >= bobsLimit) continue;
-                break;
+                if (type == kBob && bobsLimit >= 0 && bobs >= bobsLimit) allowed = false;
+                if (allowed) break;
+                type = offered[L.next++];
             }
             if (type == kNoChoice) {
                 // No lead end left: the entry goes, and its lead's body with it.
                 held[L.head] = 0;
                 rows = L.entry;
-                poppedRow = headRow_[L.head];
                 --top;
+                // The lead ends before it may now change.
+                cleanNodes = std::min(cleanNodes, top);
+                cleanPairs = std::min(cleanPairs, top);
                 if (top < 0 && c0 == baseCallDepth_) {
                     exhausted_ = true;
                     stopRequested.store(true, std::memory_order_relaxed);
-                    leave(true, true, poppedRow);
-                    writeBack(true);
+                    leave(counters(), cleanNodes, true, true, firstLeadRow());
+                    writeBack(top, cleanPairs, true);
                     return true;
                 }
                 continue;
             }
-            if (type == kBob) ++bobs;
-            if (type == kSingle) ++singles;
+            if (countCalls) {
+                if (type == kBob) ++bobs;
+                if (type == kSingle) ++singles;
+            }
             L.type = static_cast<std::uint8_t>(type);
-            atEnd = true;
+            atLeadEnd_ = true;
             const LeadHeadInfo& from = info[L.head];
             const auto t = static_cast<std::size_t>(type - kPlain);
             const int row = from.end[t];
+            const int r = rows;
+            int next = from.quickHead[t];
+            if (next >= 0) {
+                // Most lead ends: the row alone is tested (the tenors are as they were, so
+                // the touch is within the split-lead limit as it was before).
+                ++tried;
+                const std::uint32_t word = state[row];
+                bool bad = (word & ~rowbits::kNotAtBackstroke) != 0 || (word != 0 && (r & 1) != 0);
+                if (!bad) {
+                    for (std::uint32_t h = heldByStart[next], end = heldByStart[next + 1]; h < end;
+                         ++h) {
+                        if (held[heldBy[h]] != 0) {
+                            bad = true;
+                            break;
+                        }
+                    }
+                }
+                if (!bad) {
+                    state[row] =
+                        word | endMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+                    rows = r + 1;
+                    rung[rows] = row;
+                    if (rows <= genMax) {
+                        longest = std::max(longest, rows);
+                        leadIsTrue_ = true;
+                        head = next;
+                        break;
+                    }
+                } else {
+                    rung[r + 1] = row;
+                }
+                if (failed(counters(), rows)) {
+                    leave(counters(), cleanNodes, true, true, row);
+                    writeBack(top, cleanPairs, false);
+                    return true;
+                }
+                continue;
+            }
+            next = from.endHead[t];
             if (eight) {
                 split += from.apart[t];
                 L.apart = from.apart[t];
             }
-            const int next = from.endHead[t];
-            const int r = rows;
-            if (next < 0 && row != finishRow && split > splitLimit) {
-                // A lead end that parts the tenors too often fails whatever the row holds.
-                ++tried;
-                rung[r + 1] = row;
-                if (failed(r)) {
-                    leave(true, true, row);
-                    writeBack(false);
-                    return true;
-                }
-                continue;
-            }
-            if (next < 0 || row == finishRow) {
+            // A lead end that parts the tenors too often fails whatever the row holds.
+            const bool parted = next < 0 && row != finishRow && split > splitLimit;
+            if (!parted && (next < 0 || row == finishRow)) {
                 // The row test of the steps, with the stacks written out: a touch that comes
                 // round reads the call string (one that comes round too short or too long is
                 // only false).
-                leave(true, true, row);
-                if (row == finishRow && r + 1 >= genMin_ && r < genMax) writeBack(false);
+                leave(counters(), cleanNodes, true, true, row);
+                cleanNodes = top;
+                if (row == finishRow && r + 1 >= genMin_ && r < genMax) {
+                    writeBack(top, cleanPairs, false);
+                    cleanPairs = top;
+                }
                 atLeadHead_ = true;
                 checkRow(endMark);
                 atLeadHead_ = false;
-                reload();
+                rows = rowsRung_;
+                longest = longestReached_;
+                tried = rowsTried;
+                anyLoose = looseRowsRung_ != 0;
                 if (stopRequested.load(std::memory_order_relaxed)) {
-                    writeBack(false);
+                    writeBack(top, cleanPairs, false);
                     return true;
                 }
                 if (leadIsTrue_) {
-                    writeBack(true);
+                    writeBack(top, cleanPairs, true);
                     return false;
                 }
                 continue;
@@ -824,13 +925,22 @@ bool GeneratorRun::searchHeldLeads() {
             // The lead end's row, a lead head: in the row states, or in a body held.
             ++tried;
             const std::uint32_t word = state[row];
-            if (split > splitLimit || (word & ~rowbits::kNotAtBackstroke) != 0 ||
-                ((word & rowbits::kNotAtBackstroke) != 0 && (r & 1) != 0) ||
-                headHeldInLeads(next) != 0) {
+            bool bad = parted || split > splitLimit || (word & ~rowbits::kNotAtBackstroke) != 0 ||
+                       (word != 0 && (r & 1) != 0);
+            if (!bad) {
+                for (std::uint32_t h = heldByStart[next], end = heldByStart[next + 1]; h < end;
+                     ++h) {
+                    if (held[heldBy[h]] != 0) {
+                        bad = true;
+                        break;
+                    }
+                }
+            }
+            if (bad) {
                 rung[r + 1] = row;
-                if (failed(r)) {
-                    leave(true, true, row);
-                    writeBack(false);
+                if (failed(counters(), r)) {
+                    leave(counters(), cleanNodes, true, true, row);
+                    writeBack(top, cleanPairs, false);
                     return true;
                 }
                 continue;
@@ -840,22 +950,23 @@ bool GeneratorRun::searchHeldLeads() {
             rows = r + 1;
             rung[rows] = row;
             if (rows > genMax) {
-                if (failed(rows)) {
-                    leave(true, true, row);
-                    writeBack(false);
+                if (failed(counters(), rows)) {
+                    leave(counters(), cleanNodes, true, true, row);
+                    writeBack(top, cleanPairs, false);
                     return true;
                 }
                 continue;
             }
             longest = std::max(longest, rows);
-            lastTrue = true;
+            leadIsTrue_ = true;
             head = next;
             break;
         }
     }
     // The next body cannot be proved here: the method step rings it.
-    leave(true, true, headRow_[static_cast<std::size_t>(head)]);
-    writeBack(true);
+    if (top < 0) return false;
+    leave(counters(), cleanNodes, true, true, headRow_[static_cast<std::size_t>(head)]);
+    writeBack(top, cleanPairs, true);
     return false;
 }
 
