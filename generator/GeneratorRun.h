@@ -189,6 +189,7 @@ private:
     void looseRowCounted(int row, int step);
     void writeHeldLeads(bool write);
     bool searchHeldLeads();
+    template <bool kEight, bool kCallRules> bool searchHeldLeadsAs();
     void endRun(bool searched);
 
     // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------
@@ -339,9 +340,14 @@ private:
         std::array<std::uint8_t, 3> apart{};   ///< 8 bells: that lead end parts the tenors
         std::int8_t place = 0;                 ///< the observation bell's place in `last`
         /// endHead when that lead end asks for nothing but its row's test (it keeps the
-        /// tenors as they were, reaches a lead head and not the finish row), else -1.
+        /// tenors as they were, reaches a lead head and not the finish row); kFinishRow when
+        /// it is the same but for reaching the finish row; kPartsTenors when it always fails,
+        /// parting the tenors beyond the split-lead limit into a row that is neither a lead
+        /// head nor the finish row; else -1.
         std::array<std::int32_t, 3> quickHead{-1, -1, -1};
     };
+    static constexpr std::int32_t kPartsTenors = -2;
+    static constexpr std::int32_t kFinishRow = -3;
     std::vector<LeadHeadInfo> leadHeadInfo_; ///< [slot * leadHeads_ + head]; one-change ends
     /// For each lead head, the held bodies (as indexes of leadHeld_) that hold it as a row.
     std::vector<std::uint32_t> heldByStart_;
@@ -361,6 +367,8 @@ private:
         std::uint16_t singlesBefore = 0;
     };
     static_assert(sizeof(HeldLead) == 16);
+    std::vector<int> heldDepthEnd_;   ///< [lead]: the first lead from it on of another method
+    int heldFailuresToEvent_ = 0;     ///< failures until a dispatch or the failure limit
     std::vector<HeldLead> heldLeads_; ///< 0..kMaxNodes
     /// [key][slot]: the lead-end types a call-stack entry with that choice key offers.
     std::array<std::array<std::uint8_t, 6>, kChoiceKeys + 1> heldChoices_{};

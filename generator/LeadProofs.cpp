@@ -146,8 +146,12 @@ void GeneratorRun::startLeadProofs() {
                 info.endHead[t] = headNumber_[info.end[t]];
                 info.apart[t] =
                     static_cast<std::uint8_t>(lead[static_cast<std::size_t>(body.width) + t + 3]);
-                info.quickHead[t] =
-                    info.apart[t] == 0 && info.end[t] != genFinishRow_ ? info.endHead[t] : -1;
+                const bool finish = info.end[t] == genFinishRow_;
+                info.quickHead[t] = info.apart[t] == 0 && info.endHead[t] >= 0
+                                        ? (finish ? kFinishRow : info.endHead[t])
+                                    : info.apart[t] > splitLimit_ && info.endHead[t] < 0 && !finish
+                                        ? kPartsTenors
+                                        : -1;
             }
             info.place = static_cast<std::int8_t>(observationPlace(info.last));
         }
@@ -182,6 +186,13 @@ void GeneratorRun::startLeadProofs() {
                   leadHeadInfo_[0].place > 0;
     if (heldSearch_) {
         heldLeads_.assign(static_cast<std::size_t>(kMaxNodes) + 1, HeldLead{});
+        // For each lead, the first from it on whose schedule does not offer the method first.
+        heldDepthEnd_.assign(static_cast<std::size_t>(kMaxNodes) + 2, kMaxNodes + 1);
+        for (int d = kMaxNodes; d >= 1; --d)
+            heldDepthEnd_[static_cast<std::size_t>(d)] =
+                schedule_[static_cast<std::size_t>(d)][1] == slotMethod_[0]
+                    ? heldDepthEnd_[static_cast<std::size_t>(d) + 1]
+                    : d;
         // Each key's lead-end choices by slot as a call-stack entry holds them; key 0 stands
         // for a key beyond the table, which offers the plain lead end alone.
         for (int key = 0; key <= kChoiceKeys; ++key)
@@ -238,6 +249,7 @@ void GeneratorRun::releaseLeadProofs() {
     proofPool_ = {};
     proofSeen_ = {};
     heldLeads_ = {};
+    heldDepthEnd_ = {};
     leadHeadInfo_ = {};
     heldByStart_ = {};
     heldBy_ = {};
@@ -498,6 +510,15 @@ void GeneratorRun::writeHeldLeads(bool write) {
 // began above, which the call step withdraws. Returns true when the call step is next, false
 // when the method step is.
 bool GeneratorRun::searchHeldLeads() {
+    // Made once for each kind of run, so that what the kind leaves out costs nothing: eight
+    // bells (split leads and lead-end marks), and limits on calls or windows for singles.
+    const bool callRules = bobsLimit_ >= 0 || singlesLimit_ >= 0 || singleTargeting_;
+    if (stage_ == 8)
+        return callRules ? searchHeldLeadsAs<true, true>() : searchHeldLeadsAs<true, false>();
+    return callRules ? searchHeldLeadsAs<false, true>() : searchHeldLeadsAs<false, false>();
+}
+
+template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
     const int c0 = callDepth_;
     const int d0 = methodDepth_ + 1;
     const auto pairs0 = static_cast<std::size_t>(c0);
@@ -514,9 +535,7 @@ bool GeneratorRun::searchHeldLeads() {
     int head = headNumber_[static_cast<std::size_t>(genRow_)]; // of the next body
     if (head < 0 || splitLeads_ > splitLimit_) return false;
     // The bodies this loop may ring: up to the first lead whose schedule offers another method.
-    int depthEnd = d0 + 1;
-    while (depthEnd <= kMaxNodes && schedule_[static_cast<std::size_t>(depthEnd)][1] == method)
-        ++depthEnd;
+    const int depthEnd = heldDepthEnd_[static_cast<std::size_t>(d0)];
     const int callEnd = kMaxNodes - c0; // the lead whose lead end would overfill the stack
 
     const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(method)];
@@ -535,16 +554,17 @@ bool GeneratorRun::searchHeldLeads() {
     HeldLead* const lead = heldLeads_.data();
     const std::uint8_t* const choices = heldChoices_.data()->data();
     // The run's values the loop reads, held apart from the row states it writes.
-    const bool eight = stage_ == 8;
+    constexpr bool eight = kEight;
     const std::uint32_t endMark = eight ? rowbits::kLeadEndRowMark : 0u;
     const std::int64_t failureStop =
         settings_.stopCondition == StopCondition::Failures ? settings_.failureLimit : -1;
-    const int genMax = genMax_, finishRow = genFinishRow_, splitLimit = splitLimit_;
+    const int genMin = genMin_, genMax = genMax_, finishRow = genFinishRow_;
+    const int splitLimit = splitLimit_;
     const int wholeUpTo = genMax - width; // a body begun after at most this many rows is within
     const int bobsLimit = bobsLimit_, singlesLimit = singlesLimit_;
-    const bool countCalls = bobsLimit >= 0 || singlesLimit >= 0;
+    const bool countCalls = kCallRules && (bobsLimit >= 0 || singlesLimit >= 0);
     const bool singleTargeting = singleTargeting_;
-    const bool callRules = countCalls || singleTargeting;
+    constexpr bool callRules = kCallRules;
     const std::array<SingleWindow, 2> windows = singleWindows_;
     const bool byLeadNumber = byLeadNumber_;
     const int leadsInCourse = leadsInCourse_;
@@ -656,16 +676,26 @@ bool GeneratorRun::searchHeldLeads() {
     const auto counters = [&] {
         return Counters{top, rows, split, bobs, singles, longest, tried, proved};
     };
+    // Failures until the next that dispatches the events or reaches the failure limit.
+    const auto failuresToEvent = [this, failureStop] {
+        std::int64_t n = 50 - failures % 50;
+        if (failureStop > failures) n = std::min(n, failureStop - failures);
+        return static_cast<int>(n);
+    };
+    heldFailuresToEvent_ = failuresToEvent();
     // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
-    // returns whether the run is to stop.
-    const auto failed = [this, failureStop, &sync](const Counters& c, int rowsNow) {
+    // returns whether the run is to stop. The events dispatched every 50 failures see the
+    // progress as the windows read it (rows rung, failures, the longest touch shown).
+    const auto failed = [this, failureStop, &failuresToEvent](int rowsNow) {
         leadIsTrue_ = false;
         ++failures;
-        if (failures == failureStop) stopRequested.store(true, std::memory_order_relaxed);
-        if (failures % 50 == 0) {
-            sync(c);
-            rowsRung_ = rowsNow;
-            pump();
+        if (--heldFailuresToEvent_ == 0) {
+            if (failures == failureStop) stopRequested.store(true, std::memory_order_relaxed);
+            if (failures % 50 == 0) {
+                rowsRung_ = rowsNow;
+                pump();
+            }
+            heldFailuresToEvent_ = failuresToEvent();
         }
         return stopRequested.load(std::memory_order_relaxed);
     };
@@ -723,7 +753,7 @@ bool GeneratorRun::searchHeldLeads() {
             tried += at;
             longest = std::max(longest, rows + at - 1);
             if (k > 0) rung[rows + k] = rowsOf[k - 1];
-            if (failed(counters(), rows + taken)) {
+            if (failed(rows + taken)) {
                 // A run that stops here keeps the rows taken, as row by row.
                 leave(counters(), cleanNodes, false, false, rowsOf[at - 1]);
                 rowsRung_ = rows + taken;
@@ -841,11 +871,14 @@ bool GeneratorRun::searchHeldLeads() {
                 }
                 continue;
             }
-            if (countCalls) {
-                if (type == kBob) ++bobs;
-                if (type == kSingle) ++singles;
-            }
-            L.type = static_cast<std::uint8_t>(type);
+            // Taking the lead end: its type, counted towards the limits.
+            const auto takeIt = [&] {
+                L.type = static_cast<std::uint8_t>(type);
+                if (countCalls) {
+                    if (type == kBob) ++bobs;
+                    if (type == kSingle) ++singles;
+                }
+            };
             atLeadEnd_ = true;
             const LeadHeadInfo& from = info[L.head];
             const auto t = static_cast<std::size_t>(type - kPlain);
@@ -872,24 +905,106 @@ bool GeneratorRun::searchHeldLeads() {
                         word | endMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
                     rows = r + 1;
                     rung[rows] = row;
+                    takeIt();
                     if (rows <= genMax) {
                         longest = std::max(longest, rows);
                         leadIsTrue_ = true;
                         head = next;
                         break;
                     }
-                } else {
-                    rung[r + 1] = row;
+                    // The row beyond the length limit: the lead end is withdrawn next.
+                    if (failed(rows)) {
+                        leave(counters(), cleanNodes, true, true, row);
+                        writeBack(top, cleanPairs, false);
+                        return true;
+                    }
+                    continue;
                 }
-                if (failed(counters(), rows)) {
+                // A false row is not taken: the next lead end can follow at once, as nothing
+                // is to be withdrawn.
+                rung[r + 1] = row;
+                if (failed(rows)) {
+                    takeIt();
                     leave(counters(), cleanNodes, true, true, row);
+                    writeBack(top, cleanPairs, false);
+                    return true;
+                }
+                withdraw = false;
+                continue;
+            }
+            if (next == kFinishRow) {
+                // The finish row, a lead head, reached with the tenors as they were: tested
+                // here, and only a touch that comes round is written out for its evaluation.
+                next = from.endHead[t];
+                ++tried;
+                const std::uint32_t word = state[row];
+                bool bad = (word & ~rowbits::kNotAtBackstroke) != 0 || (word != 0 && (r & 1) != 0);
+                for (std::uint32_t h = heldByStart[next], end = heldByStart[next + 1];
+                     !bad && h < end; ++h)
+                    bad = held[heldBy[h]] != 0;
+                if (bad) {
+                    rung[r + 1] = row;
+                    if (failed(rows)) {
+                        takeIt();
+                        leave(counters(), cleanNodes, true, true, row);
+                        writeBack(top, cleanPairs, false);
+                        return true;
+                    }
+                    withdraw = false;
+                    continue;
+                }
+                state[row] =
+                    word | endMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+                rows = r + 1;
+                rung[rows] = row;
+                takeIt();
+                if (rows > genMax) {
+                    if (failed(rows)) {
+                        leave(counters(), cleanNodes, true, true, row);
+                        writeBack(top, cleanPairs, false);
+                        return true;
+                    }
+                    continue;
+                }
+                longest = std::max(longest, rows);
+                // Rounds too soon is only false; the lead end is withdrawn next.
+                leadIsTrue_ = false;
+                if (rows < genMin) continue;
+                // The touch comes round.
+                leave(counters(), cleanNodes, true, true, row);
+                cleanNodes = top;
+                writeBack(top, cleanPairs, false);
+                cleanPairs = top;
+                atLeadHead_ = true;
+                comeRound();
+                atLeadHead_ = false;
+                longest = longestReached_;
+                anyLoose = looseRowsRung_ != 0;
+                heldFailuresToEvent_ = failuresToEvent();
+                if (stopRequested.load(std::memory_order_relaxed)) {
                     writeBack(top, cleanPairs, false);
                     return true;
                 }
                 continue;
             }
+            if (next == kPartsTenors) {
+                // A lead end that parts the tenors beyond the limit fails whatever the row holds.
+                ++tried;
+                rung[r + 1] = row;
+                if (failed(rows)) {
+                    takeIt();
+                    split += from.apart[t];
+                    L.apart = from.apart[t];
+                    leave(counters(), cleanNodes, true, true, row);
+                    writeBack(top, cleanPairs, false);
+                    return true;
+                }
+                withdraw = false;
+                continue;
+            }
+            takeIt();
             next = from.endHead[t];
-            if (eight) {
+            if constexpr (eight) {
                 split += from.apart[t];
                 L.apart = from.apart[t];
             }
@@ -912,6 +1027,7 @@ bool GeneratorRun::searchHeldLeads() {
                 longest = longestReached_;
                 tried = rowsTried;
                 anyLoose = looseRowsRung_ != 0;
+                heldFailuresToEvent_ = failuresToEvent();
                 if (stopRequested.load(std::memory_order_relaxed)) {
                     writeBack(top, cleanPairs, false);
                     return true;
@@ -938,7 +1054,7 @@ bool GeneratorRun::searchHeldLeads() {
             }
             if (bad) {
                 rung[r + 1] = row;
-                if (failed(counters(), r)) {
+                if (failed(r)) {
                     leave(counters(), cleanNodes, true, true, row);
                     writeBack(top, cleanPairs, false);
                     return true;
@@ -950,7 +1066,7 @@ bool GeneratorRun::searchHeldLeads() {
             rows = r + 1;
             rung[rows] = row;
             if (rows > genMax) {
-                if (failed(counters(), rows)) {
+                if (failed(rows)) {
                     leave(counters(), cleanNodes, true, true, row);
                     writeBack(top, cleanPairs, false);
                     return true;
