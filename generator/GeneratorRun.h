@@ -357,8 +357,8 @@ private:
     struct HeldLead {
         std::int32_t entry = 0;        ///< rows rung before its body
         std::uint16_t head = 0;        ///< its lead head's number
-        std::uint8_t key = 0;          ///< its lead end's key in the choice table
-        std::uint8_t next = 1;         ///< the next slot of its lead-end choices
+        /// Its lead end's next choice, as an index of heldChoices_ (key * 6 + slot).
+        std::uint16_t choice = 0;
         std::uint8_t type = kNoChoice; ///< the lead-end type taken
         std::uint8_t apart = 0;        ///< 8 bells: its lead end parts the tenors
         // Written when the stacks are written out.

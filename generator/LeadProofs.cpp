@@ -535,7 +535,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
     int head = headNumber_[static_cast<std::size_t>(genRow_)]; // of the next body
     if (head < 0 || splitLeads_ > splitLimit_) return false;
     // The bodies this loop may ring: up to the first lead whose schedule offers another method.
-    const int depthEnd = heldDepthEnd_[static_cast<std::size_t>(d0)];
+    const int leadsEnd = heldDepthEnd_[static_cast<std::size_t>(d0)] - d0;
     const int callEnd = kMaxNodes - c0; // the lead whose lead end would overfill the stack
 
     const LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(method)];
@@ -627,8 +627,8 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             L.leadNumber = static_cast<std::uint16_t>(number);
             CallNode& n = callNodes_[static_cast<std::size_t>(c0 + 1 + j)];
             const LeadHeadInfo& from = info[L.head];
-            const std::uint8_t* const offered = choices + static_cast<std::size_t>(L.key) * 6;
-            n.nextChoice = L.next;
+            const std::uint8_t* const offered = choices + (L.choice / 6) * 6;
+            n.nextChoice = L.choice % 6;
             n.choice = {0, offered[1], offered[2], offered[3], 0};
             n.entryRow = from.last;
             n.entryCount = L.entry + width;
@@ -703,7 +703,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
     for (;;) {
         // --- The method step: the body of lead top + 1.
         const int j = top + 1;
-        if (d0 + j >= depthEnd) break;
+        if (j >= leadsEnd) break;
         if (anyLoose && looseIn[head] != 0) break;
         ProofIndex proof = proofs[head];
         if (proof.start < 0) {
@@ -729,7 +729,15 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
         // The first other lead in the touch (the leads end in a mark always set), unless one
         // of the body's own rows before it is (they end in a row beyond any).
         const LeadProofEntry* entry = pool + proof.start;
-        while (held[entry->index] == 0) ++entry;
+        for (;;) {
+            // Two at a time: the list is read to its end for every true body.
+            if (held[entry[0].index] != 0) break;
+            if (held[entry[1].index] != 0) {
+                ++entry;
+                break;
+            }
+            entry += 2;
+        }
         std::uint32_t first = entry->row;
         for (entry = pool + proof.start + proof.leads + 1; entry->row < first; ++entry) {
             const std::uint32_t s = state[entry->index];
@@ -790,8 +798,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 L.leadNumber = static_cast<std::uint16_t>(key);
                 if (key > kChoiceKeys) key = 0;
             }
-            L.key = static_cast<std::uint8_t>(key);
-            L.next = 1;
+            L.choice = static_cast<std::uint16_t>(key * 6 + 1);
             L.apart = 0;
             if (longest > longestShown_) {
                 longestShown_ = longest;
@@ -837,8 +844,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             }
             withdraw = true;
             HeldLead& L = lead[top];
-            const std::uint8_t* const offered = choices + static_cast<std::size_t>(L.key) * 6;
-            int type = offered[L.next++];
+            int type = choices[L.choice++];
             while (callRules && type != kNoChoice) {
                 bool allowed = true;
                 if (type == kSingle) {
@@ -852,7 +858,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 }
                 if (type == kBob && bobsLimit >= 0 && bobs >= bobsLimit) allowed = false;
                 if (allowed) break;
-                type = offered[L.next++];
+                type = choices[L.choice++];
             }
             if (type == kNoChoice) {
                 // No lead end left: the entry goes, and its lead's body with it.
