@@ -183,6 +183,48 @@ TEST(GeneratorStop, StopAtRandomBreathsOfTheSearch) {
     }
 }
 
+TEST(GeneratorStop, AStopAtABreathLeavesWhatTheRowTestLeaves) {
+    // Leads proved from the lead tables keep their counters apart while the search runs and
+    // write them out when it stops; a stop at any breath must leave what the row-by-row proof
+    // leaves there: failures, rows and leads tried, the rows of the touch and the longest.
+    const char* const searches[] = {
+        kSettings,
+        // Tenors together: lead ends that part them, the finish row, the length limit.
+        "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+        "split-leads-limit = 0\nmin-length = 1250\nmax-length = 1440\nallowRotations = no\n"
+        "solutions = 20\n",
+        // A limit on the failures as well.
+        "stage = major\nmethod = yorkshire\nbob-positions = W M H\nsingle-positions = H\n"
+        "split-leads-limit = 0\nmin-length = 600\nmax-length = 900\nstop = failures\n"
+        "failures = 4000\n",
+    };
+    for (const char* text : searches) {
+        SCOPED_TRACE(text);
+        GeneratorSettings s;
+        ASSERT_EQ(readGeneratorSettings(text, s), "");
+        for (const long at : {1L, 2L, 3L, 5L, 8L, 13L, 21L, 34L, 55L}) {
+            SCOPED_TRACE("stopped at breath " + std::to_string(at));
+            SearchRun rowByRow, tables;
+            rowByRow.generator.setLeadProofs(LeadProofs::RowByRow);
+            tables.generator.setLeadProofs(LeadProofs::FromTheStart);
+            for (SearchRun* run : {&rowByRow, &tables}) {
+                run->pump.stopAt = at;
+                run->generator.generate(s);
+            }
+            const Generator& a = rowByRow.generator;
+            const Generator& b = tables.generator;
+            EXPECT_EQ(b.failures(), a.failures());
+            EXPECT_EQ(b.rowsTried(), a.rowsTried());
+            EXPECT_EQ(b.leadsTried(), a.leadsTried());
+            EXPECT_EQ(b.progress().rowsRung, a.progress().rowsRung);
+            EXPECT_EQ(b.progress().longestReached, a.progress().longestReached);
+            EXPECT_EQ(listing(b), listing(a));
+            EXPECT_EQ(b.report().heading, a.report().heading);
+            EXPECT_EQ(tables.pump.pumps, rowByRow.pump.pumps);
+        }
+    }
+}
+
 TEST(GeneratorStop, StopAsACompositionIsListed) {
     for (const int at : {1, 37, 99}) {
         SCOPED_TRACE("stopped at composition " + std::to_string(at));
