@@ -626,19 +626,19 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             number = number + 1 > leadsInCourse ? 1 : number + 1;
             L.leadNumber = static_cast<std::uint16_t>(number);
             CallNode& n = callNodes_[static_cast<std::size_t>(c0 + 1 + j)];
-            const LeadHeadInfo& from = info[L.head];
+            const LeadHeadInfo& ends = info[L.head];
             const std::uint8_t* const offered = choices + (L.choice / 6) * 6;
             n.nextChoice = L.choice % 6;
             n.choice = {0, offered[1], offered[2], offered[3], 0};
-            n.entryRow = from.last;
+            n.entryRow = ends.last;
             n.entryCount = L.entry + width;
             n.method = method;
             n.leadNumber = number;
-            n.obsPlace = from.place;
+            n.obsPlace = ends.place;
             n.splitAdded = L.apart;
             n.counted = L.type != kNoChoice;
             if (L.type != kNoChoice)
-                n.leadHeadRow = from.end[static_cast<std::size_t>(L.type - kPlain)];
+                n.leadHeadRow = ends.end[static_cast<std::size_t>(L.type - kPlain)];
         }
         if (!countCalls) {
             bobsUsed_ = bobs0 + bobsBefore;
@@ -984,7 +984,9 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 atLeadHead_ = true;
                 comeRound();
                 atLeadHead_ = false;
+                rows = rowsRung_;
                 longest = longestReached_;
+                tried = rowsTried;
                 anyLoose = looseRowsRung_ != 0;
                 heldFailuresToEvent_ = failuresToEvent();
                 if (stopRequested.load(std::memory_order_relaxed)) {
