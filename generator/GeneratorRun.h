@@ -355,8 +355,8 @@ private:
     std::vector<std::uint8_t> proofSeen_;
     /// The whole-lead loop's record of a lead of the touch: its body and its lead end.
     struct HeldLead {
-        std::int32_t entry = 0;        ///< rows rung before its body
-        std::uint16_t head = 0;        ///< its lead head's number
+        std::int32_t entry = 0; ///< rows rung before its body
+        std::uint16_t head = 0; ///< its lead head's number
         /// Its lead end's next choice, as an index of heldChoices_ (key * 6 + slot).
         std::uint16_t choice = 0;
         std::uint8_t type = kNoChoice; ///< the lead-end type taken

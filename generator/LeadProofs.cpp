@@ -662,6 +662,14 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             if (k < callDepth_ || recordLast) recordLeadHeadAt(n.leadHeadRow, n.leadNumber, false);
         }
     };
+    // The run stops at the lead end just tried (at row `row`): everything is written out, the
+    // last lead end's record only once it is true. Returns true: the call step is next.
+    const auto stopAtLeadEnd = [&leave, &writeBack](const Counters& c, int clean, int cleanPairs,
+                                                    int row) {
+        leave(c, clean, true, true, row);
+        writeBack(c.top, cleanPairs, false);
+        return true;
+    };
     // The first lead of this loop has been withdrawn: the row it began at.
     const auto firstLeadRow = [this, lead] { return static_cast<int>(headRow_[lead[0].head]); };
 
@@ -920,9 +928,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                     }
                     // The row beyond the length limit: the lead end is withdrawn next.
                     if (failed(rows)) {
-                        leave(counters(), cleanNodes, true, true, row);
-                        writeBack(top, cleanPairs, false);
-                        return true;
+                        return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                     }
                     continue;
                 }
@@ -931,9 +937,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 rung[r + 1] = row;
                 if (failed(rows)) {
                     takeIt();
-                    leave(counters(), cleanNodes, true, true, row);
-                    writeBack(top, cleanPairs, false);
-                    return true;
+                    return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                 }
                 withdraw = false;
                 continue;
@@ -952,9 +956,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                     rung[r + 1] = row;
                     if (failed(rows)) {
                         takeIt();
-                        leave(counters(), cleanNodes, true, true, row);
-                        writeBack(top, cleanPairs, false);
-                        return true;
+                        return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                     }
                     withdraw = false;
                     continue;
@@ -966,9 +968,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 takeIt();
                 if (rows > genMax) {
                     if (failed(rows)) {
-                        leave(counters(), cleanNodes, true, true, row);
-                        writeBack(top, cleanPairs, false);
-                        return true;
+                        return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                     }
                     continue;
                 }
@@ -1003,9 +1003,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                     takeIt();
                     split += from.apart[t];
                     L.apart = from.apart[t];
-                    leave(counters(), cleanNodes, true, true, row);
-                    writeBack(top, cleanPairs, false);
-                    return true;
+                    return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                 }
                 withdraw = false;
                 continue;
@@ -1063,9 +1061,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             if (bad) {
                 rung[r + 1] = row;
                 if (failed(r)) {
-                    leave(counters(), cleanNodes, true, true, row);
-                    writeBack(top, cleanPairs, false);
-                    return true;
+                    return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                 }
                 continue;
             }
@@ -1075,9 +1071,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             rung[rows] = row;
             if (rows > genMax) {
                 if (failed(rows)) {
-                    leave(counters(), cleanNodes, true, true, row);
-                    writeBack(top, cleanPairs, false);
-                    return true;
+                    return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                 }
                 continue;
             }
