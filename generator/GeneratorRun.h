@@ -296,7 +296,9 @@ private:
     // a row the search can start a lead body at, numbered densely.
     /// An entry of a lead body's list: another lead (as an index of leadHeld_) or one of
     /// the body's own rows (a row index), and the row of the body that meets it. A list holds
-    /// its leads first, then its rows, each in the order of the body's rows.
+    /// its leads first, then its rows, each in the order of the body's rows; each part ends
+    /// in an entry whose row is beyond any body (the leads' one pointing at the mark past the
+    /// last lead, which is always set), so that reading stops there.
     struct LeadProofEntry {
         std::uint32_t index;
         std::uint32_t row; ///< 1-based row of the body
