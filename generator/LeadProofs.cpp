@@ -670,8 +670,37 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
         writeBack(c.top, cleanPairs, false);
         return true;
     };
+    // Whether a row with row state `word` is false after `before` rows: crossed tenors are
+    // allowed at handstroke (an odd row).
+    const auto rowFalse = [](std::uint32_t word, int before) {
+        return (word & ~rowbits::kNotAtBackstroke) != 0 || (word != 0 && (before & 1) != 0);
+    };
+    // Whether lead head `h` is a row of a body held.
+    const auto headInHeldBody = [held, heldBy, heldByStart](int h) {
+        for (std::uint32_t j = heldByStart[h], end = heldByStart[h + 1]; j < end; ++j)
+            if (held[heldBy[j]] != 0) return true;
+        return false;
+    };
+    // A lead-end row found true rung after `r` rows (its row state `word` holds no more than
+    // static marks); returns the rows rung.
+    const auto ringLeadEndRow = [state, rung, endMark](int row, std::uint32_t word, int r) {
+        state[row] = (word & rowbits::kStatic) | endMark |
+                     ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+        rung[r + 1] = row;
+        return r + 1;
+    };
     // The first lead of this loop has been withdrawn: the row it began at.
     const auto firstLeadRow = [this, lead] { return static_cast<int>(headRow_[lead[0].head]); };
+    // The first lead of this loop was the search's first entry, and it has gone: the search
+    // has tried everything. Returns true: the call step is next (the run stops).
+    const auto searchExhausted = [this, &leave, &writeBack,
+                                  &firstLeadRow](const Counters& c, int clean, int cleanPairs) {
+        exhausted_ = true;
+        stopRequested.store(true, std::memory_order_relaxed);
+        leave(c, clean, true, true, firstLeadRow());
+        writeBack(c.top, cleanPairs, true);
+        return true;
+    };
 
     int top = -1; // the deepest lead of this loop
     int rows = rowsRung_, split = splitLeads_, bobs = bobsUsed_, singles = singlesUsed_;
@@ -748,10 +777,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
         }
         std::uint32_t first = entry->row;
         for (entry = pool + proof.start + proof.leads + 1; entry->row < first; ++entry) {
-            const std::uint32_t s = state[entry->index];
-            // Crossed tenors are allowed at handstroke (an odd row).
-            if ((s & ~rowbits::kNotAtBackstroke) != 0 ||
-                (s != 0 && ((rows + static_cast<int>(entry->row)) & 1) == 0)) {
+            if (rowFalse(state[entry->index], rows + static_cast<int>(entry->row) - 1)) {
                 first = entry->row;
                 break;
             }
@@ -776,15 +802,12 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 writeBack(top, cleanPairs, true);
                 return false;
             }
+            // The lead ends before it may now change.
             --top;
             cleanNodes = std::min(cleanNodes, top);
             cleanPairs = std::min(cleanPairs, top);
             if (top < 0 && c0 == baseCallDepth_) {
-                exhausted_ = true;
-                stopRequested.store(true, std::memory_order_relaxed);
-                leave(counters(), cleanNodes, true, true, firstLeadRow());
-                writeBack(top, cleanPairs, true);
-                return true;
+                return searchExhausted(counters(), cleanNodes, cleanPairs);
             }
         } else {
             held[head] = 0x8000u;
@@ -872,16 +895,12 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 // No lead end left: the entry goes, and its lead's body with it.
                 held[L.head] = 0;
                 rows = L.entry;
-                --top;
                 // The lead ends before it may now change.
+                --top;
                 cleanNodes = std::min(cleanNodes, top);
                 cleanPairs = std::min(cleanPairs, top);
                 if (top < 0 && c0 == baseCallDepth_) {
-                    exhausted_ = true;
-                    stopRequested.store(true, std::memory_order_relaxed);
-                    leave(counters(), cleanNodes, true, true, firstLeadRow());
-                    writeBack(top, cleanPairs, true);
-                    return true;
+                    return searchExhausted(counters(), cleanNodes, cleanPairs);
                 }
                 continue;
             }
@@ -904,21 +923,10 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 // the touch is within the split-lead limit as it was before).
                 ++tried;
                 const std::uint32_t word = state[row];
-                bool bad = (word & ~rowbits::kNotAtBackstroke) != 0 || (word != 0 && (r & 1) != 0);
+                bool bad = rowFalse(word, r);
+                bad = bad || headInHeldBody(next);
                 if (!bad) {
-                    for (std::uint32_t h = heldByStart[next], end = heldByStart[next + 1]; h < end;
-                         ++h) {
-                        if (held[heldBy[h]] != 0) {
-                            bad = true;
-                            break;
-                        }
-                    }
-                }
-                if (!bad) {
-                    state[row] =
-                        word | endMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
-                    rows = r + 1;
-                    rung[rows] = row;
+                    rows = ringLeadEndRow(row, word, r);
                     takeIt();
                     if (rows <= genMax) {
                         longest = std::max(longest, rows);
@@ -948,10 +956,8 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 next = from.endHead[t];
                 ++tried;
                 const std::uint32_t word = state[row];
-                bool bad = (word & ~rowbits::kNotAtBackstroke) != 0 || (word != 0 && (r & 1) != 0);
-                for (std::uint32_t h = heldByStart[next], end = heldByStart[next + 1];
-                     !bad && h < end; ++h)
-                    bad = held[heldBy[h]] != 0;
+                bool bad = rowFalse(word, r);
+                bad = bad || headInHeldBody(next);
                 if (bad) {
                     rung[r + 1] = row;
                     if (failed(rows)) {
@@ -961,10 +967,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                     withdraw = false;
                     continue;
                 }
-                state[row] =
-                    word | endMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
-                rows = r + 1;
-                rung[rows] = row;
+                rows = ringLeadEndRow(row, word, r);
                 takeIt();
                 if (rows > genMax) {
                     if (failed(rows)) {
@@ -1047,17 +1050,8 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             // The lead end's row, a lead head: in the row states, or in a body held.
             ++tried;
             const std::uint32_t word = state[row];
-            bool bad = parted || split > splitLimit || (word & ~rowbits::kNotAtBackstroke) != 0 ||
-                       (word != 0 && (r & 1) != 0);
-            if (!bad) {
-                for (std::uint32_t h = heldByStart[next], end = heldByStart[next + 1]; h < end;
-                     ++h) {
-                    if (held[heldBy[h]] != 0) {
-                        bad = true;
-                        break;
-                    }
-                }
-            }
+            bool bad = parted || split > splitLimit || rowFalse(word, r);
+            bad = bad || headInHeldBody(next);
             if (bad) {
                 rung[r + 1] = row;
                 if (failed(r)) {
@@ -1065,10 +1059,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
                 }
                 continue;
             }
-            state[row] = (word & rowbits::kStatic) | endMark |
-                         ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
-            rows = r + 1;
-            rung[rows] = row;
+            rows = ringLeadEndRow(row, word, r);
             if (rows > genMax) {
                 if (failed(rows)) {
                     return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
