@@ -262,6 +262,7 @@ void GeneratorRun::resetState() {
     longestAccepted_ = 0;
     criterionShown_ = "CRUs 000";
     work_ = StoredTouch{};
+    workLeadHeadRows_.clear();
     userEndRanges_ = {};
     userBeginRows_ = {};
     userBeginGiven_ = {};
@@ -1586,15 +1587,27 @@ void GeneratorRun::comeRound() {
     const std::size_t keptPairs = parts_ > 1 ? pairs / static_cast<std::size_t>(parts_) : pairs;
     work_.calls = callString_.substr(0, 2 * keptPairs);
     work_.splices = parts_ > 1 ? splices.substr(0, std::min(splices.size(), keptPairs)) : splices;
-    work_.leadHeads.assign(keptPairs + 1, std::string());
+    // Between two touches that come round the search changes only the last leads, so only the
+    // lead-head texts whose rows have changed are written again.
+    work_.leadHeads.resize(keptPairs + 1);
+    workLeadHeadRows_.resize(keptPairs + 1, kNoWorkRow);
     work_.observationPlaces.assign(keptPairs + 1, 0);
     for (std::size_t k = 1; k <= keptPairs; ++k) {
-        work_.leadHeads[k] = leadHeadText(static_cast<int>(k));
+        const int row = k < leadHeadRows_.size() ? leadHeadRows_[k] : -1;
+        if (workLeadHeadRows_[k] != row) {
+            workLeadHeadRows_[k] = row;
+            if (row < 0)
+                work_.leadHeads[k].clear();
+            else
+                work_.leadHeads[k].assign(st_->rowText(row));
+        }
         work_.observationPlaces[k] = callNodes_[k].obsPlace;
     }
 
     const std::size_t before = solutions.size();
+    markHeldAsked(true);
     const Evaluation ev = evaluateTouch(splitLeads_, true);
+    markHeldAsked(false);
     if (ev.accepted && ev.allMethodsUsed && before == 0 && !solutions.empty()) lockSplices_ = false;
     if (settings_.allowRotations && atLeadEnd_ && rowsRung_ % 2 == 0 && rotationsPossible_ &&
         ev.allMethodsUsed && !stopRequested.load(std::memory_order_relaxed)) {

@@ -41,6 +41,11 @@ std::string GeneratorRun::criterionPanel() const {
     return {};
 }
 
+std::array<std::pair<int, int>, 3> GeneratorRun::cruRanges() const {
+    const int R = rows_ - 1;
+    return {{{R - 287, R - 240}, {R - 167, R - 120}, {R - 47, R}}};
+}
+
 GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) {
     Evaluation ev;
     const GeneratorSettings& s = settings_;
@@ -50,8 +55,10 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
         live ? rowState_ : snapshot_[static_cast<std::size_t>(snapshotColumn_)];
     const bool heldToo = live && leadProofsOn_;
     const auto present = [this, &snap, heldToo](int index) {
-        return (snap[static_cast<std::size_t>(index)] & rowbits::kPresent) != 0 ||
-               (heldToo && heldInLeads(index) != 0);
+        const auto i = static_cast<std::size_t>(index);
+        if ((snap[i] & rowbits::kPresent) != 0) return true;
+        if (!heldToo) return false;
+        return askedRow_[i] != 0 ? heldAsked_[i] != 0 : heldInLeads(index) != 0;
     };
     const int p = parts_;
     const std::string& splices = work_.splices;
@@ -101,10 +108,8 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
 
     // Combination roll-ups: the 144 rows with the back bells in rounds and two of 4, 5, 6 just
     // before them lie in three ranges of indexes below rounds.
-    const int R = rows_ - 1;
     int crus = 0;
-    for (const auto& [lo, hi] :
-         {std::pair{R - 287, R - 240}, std::pair{R - 167, R - 120}, std::pair{R - 47, R}})
+    for (const auto& [lo, hi] : cruRanges())
         for (int i = lo; i <= hi; ++i)
             if (present(i)) ++crus;
 
@@ -276,6 +281,7 @@ void GeneratorRun::tryRotations() {
         if (partEnd.empty() || partEnd.back() != static_cast<char>('0' + stage_)) return;
     }
     w.leadHeads.assign(static_cast<std::size_t>(d) + 1, std::string());
+    workLeadHeadRows_.clear(); // the texts are rotated in place from here on
     for (int k = 1; k <= d; ++k) w.leadHeads[static_cast<std::size_t>(k)] = leadHeadText(k);
     for (int j = 1; j <= rowsRung_; ++j)
         rowList_[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)] =

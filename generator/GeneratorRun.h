@@ -183,6 +183,9 @@ private:
     void buildLeadProof(int slot, int head);
     std::uint32_t heldInLeads(int row) const;
     std::uint32_t headHeldInLeads(int head) const;
+    void markHeldAsked(bool held);
+    /// The three ranges of row indexes that hold the combination roll-ups.
+    std::array<std::pair<int, int>, 3> cruRanges() const;
     void failAfter(int base, int taken);
     std::ptrdiff_t leadProofFor(int slot, int head, int width, int& last);
     int firstFalseRow(std::size_t at, int last, int base, std::uint32_t& bits) const;
@@ -373,6 +376,16 @@ private:
     std::vector<std::uint32_t> heldByStart_;
     std::vector<std::uint32_t> heldBy_;
     std::vector<std::uint8_t> proofSeen_;
+    /// The evaluation of a touch that comes round asks whether a few rows are in it (the
+    /// roll-ups, the user rows, the named rows): `askedRow_` is 1 for those; `askedStart_`
+    /// gives, for each lead body once asked, where the list of those among its rows begins in
+    /// `askedRows_` (each list ends in kNoAskedRow); `heldAsked_` is 1 for such a row while
+    /// the touch being evaluated holds it in a body held in the tables.
+    std::vector<std::uint8_t> askedRow_;
+    std::vector<std::int32_t> askedStart_;
+    std::vector<std::uint16_t> askedRows_;
+    std::vector<std::uint8_t> heldAsked_;
+    static constexpr std::uint16_t kNoAskedRow = 0xFFFF;
     /// The whole-lead loop's record of a lead of the touch: its body and its lead end.
     struct HeldLead {
         std::int32_t entry = 0; ///< rows rung before its body
@@ -443,6 +456,9 @@ private:
     int fewestSplitLeads_ = 9999, bestBalance_ = 9999, longestAccepted_ = 0;
     std::string criterionShown_;
     StoredTouch work_;
+    /// The row each of work_.leadHeads was last written from (kNoWorkRow: not known).
+    std::vector<int> workLeadHeadRows_;
+    static constexpr int kNoWorkRow = -2;
 
     // An inherited opening.
     CompositionModel model_;

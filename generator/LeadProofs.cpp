@@ -23,6 +23,8 @@
 
 #include "generator/GeneratorRun.h"
 
+#include "core/LookupTables.h"
+
 #include <algorithm>
 
 namespace tollmarch {
@@ -177,6 +179,25 @@ void GeneratorRun::startLeadProofs() {
     proofIndex_.assign(leads, ProofIndex{});
     proofPool_.clear();
     proofSeen_.assign(leads, 0);
+    // The rows an evaluation asks about.
+    askedRow_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    const auto ask = [this, rows](int row) {
+        if (row >= 0 && row < rows) askedRow_[static_cast<std::size_t>(row)] = 1;
+    };
+    for (const auto& [lo, hi] : cruRanges())
+        for (int row = lo; row <= hi; ++row) ask(row);
+    for (const auto& range : userEndRanges_)
+        if (range)
+            for (int row = range->first; row <= range->second; ++row) ask(row);
+    for (const auto& list : userBeginRows_)
+        for (const int row : list) ask(row);
+    if (stage_ >= 6) {
+        const MusicalRowIndexes& music = kMusicalRowIndexes[static_cast<std::size_t>(stage_ - 6)];
+        for (const int row : {music.queens, music.tittums, music.whittingtons, 0}) ask(row);
+    }
+    askedStart_.assign(leads, -1);
+    askedRows_.clear();
+    heldAsked_.assign(static_cast<std::size_t>(rows) + 1, 0);
     leadProofsOn_ = true;
     heldSearch_ = slots == 1 && !splicing_ && parts_ == 1 &&
                   leadBodies_[static_cast<std::size_t>(slotMethod_[0])].calls == 1 &&
@@ -244,6 +265,10 @@ void GeneratorRun::releaseLeadProofs() {
     proofIndex_ = {};
     proofPool_ = {};
     proofSeen_ = {};
+    askedRow_ = {};
+    askedStart_ = {};
+    askedRows_ = {};
+    heldAsked_ = {};
     heldLeads_ = {};
     heldDepthEnd_ = {};
     leadHeadInfo_ = {};
@@ -436,6 +461,33 @@ std::uint32_t GeneratorRun::heldInLeads(int row) const {
                 return rowbits::kRungAtHand | (v & rowbits::kDepthMark);
     }
     return 0;
+}
+
+// Marks (or clears) the rows that an evaluation asks about in the bodies the touch holds in the
+// tables, so that it reads one byte for such a row instead of the list of the bodies that
+// hold it.
+void GeneratorRun::markHeldAsked(bool held) {
+    if (!leadProofsOn_) return;
+    const std::uint8_t value = held ? 1 : 0;
+    for (int d = 1; d <= methodDepth_; ++d) {
+        const MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+        if (e.leadHead < 0) continue;
+        const std::size_t at =
+            static_cast<std::size_t>(e.leadSlot) * static_cast<std::size_t>(leadHeads_) +
+            static_cast<std::size_t>(e.leadHead);
+        if (askedStart_[at] < 0) {
+            askedStart_[at] = static_cast<std::int32_t>(askedRows_.size());
+            LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(
+                slotMethod_[static_cast<std::size_t>(e.leadSlot)])];
+            const std::uint16_t* lead = leadRowsFrom(body, headRow_[e.leadHead]);
+            for (int i = 0; i < body.width; ++i)
+                if (askedRow_[lead[i]]) askedRows_.push_back(lead[i]);
+            askedRows_.push_back(kNoAskedRow);
+        }
+        for (const std::uint16_t* row = askedRows_.data() + askedStart_[at]; *row != kNoAskedRow;
+             ++row)
+            heldAsked_[*row] = value;
+    }
 }
 
 // The same for a row that is a lead head, from its own short list.
