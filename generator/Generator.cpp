@@ -1154,6 +1154,7 @@ void GeneratorRun::methodStep() {
         backtrackMethod_ = false;
         if (e.leadHead >= 0) {
             // A body held in the lead tables is withdrawn by clearing its mark.
+            if (heldMarks_) markHeldBody(e.leadSlot, e.leadHead, false);
             leadHeld_[static_cast<std::size_t>(e.leadSlot) * static_cast<std::size_t>(leadHeads_) +
                       static_cast<std::size_t>(e.leadHead)] = 0;
             e.leadHead = -1;

@@ -31,8 +31,14 @@ inline constexpr std::uint32_t kRungAtHand = 0x08000000;     ///< rung as an odd
 inline constexpr std::uint32_t kRungAtBack = 0x10000000;     ///< rung as an even row
 inline constexpr std::uint32_t kExcludedRow = 0x20000000;
 inline constexpr std::uint32_t kNotAtBackstroke = 0x40000000; ///< crossed tenors
+/// A row the lead tables read from the row states (a lead head or statically marked row) that
+/// lies in a body held in the tables, in runs that mark them: the row is in the touch though
+/// its rung bits are not written. Such a row is never rung or withdrawn while the body is
+/// held (only the body's own writing out for an evaluation rings it), so the mark stays with
+/// the static marks and goes with the body.
+inline constexpr std::uint32_t kInHeldBody = 0x80000000;
 inline constexpr std::uint32_t kPresent = kLeadEndRowMark | kRungAtHand | kRungAtBack;
-inline constexpr std::uint32_t kStatic = kExcludedRow | kNotAtBackstroke;
+inline constexpr std::uint32_t kStatic = kExcludedRow | kNotAtBackstroke | kInHeldBody;
 } // namespace rowbits
 
 /// The call and method stacks hold this many entries (lead ends, or half leads, or sixes).
@@ -183,6 +189,7 @@ private:
     void buildLeadProof(int slot, int head);
     std::uint32_t heldInLeads(int row) const;
     std::uint32_t headHeldInLeads(int head) const;
+    void markHeldBody(int slot, int head, bool held);
     void markHeldAsked(bool held);
     /// The three ranges of row indexes that hold the combination roll-ups.
     std::array<std::pair<int, int>, 3> cruRanges() const;
@@ -193,7 +200,7 @@ private:
     void looseRowCounted(int row, int step);
     void writeHeldLeads(bool write);
     bool searchHeldLeads();
-    template <bool kEight, bool kCallRules> bool searchHeldLeadsAs();
+    template <bool kEight, bool kCallRules, bool kMarks> bool searchHeldLeadsAs();
     void endRun(bool searched);
 
     // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------
@@ -321,6 +328,7 @@ private:
         std::uint32_t index;
         std::uint32_t row; ///< 1-based row of the body
     };
+    static constexpr std::uint32_t kBeyondAnyRow = 0xFFFFFFFFu; ///< ends each part of a list
     static constexpr int kMaxLeadSlots = 16;
     static constexpr std::size_t kMaxProofEntries = std::size_t{1} << 24; ///< 64 MB of lists
     bool leadProofsOn_ = false, leadProofsTried_ = false;
@@ -376,6 +384,10 @@ private:
     std::vector<std::uint32_t> heldByStart_;
     std::vector<std::uint32_t> heldBy_;
     std::vector<std::uint8_t> proofSeen_;
+    /// The bodies held mark their rows that the lists read (kInHeldBody): in runs whose lead
+    /// heads each lie in several bodies, where reading those bodies' marks at each lead end
+    /// would cost more than marking.
+    bool heldMarks_ = false;
     /// The evaluation of a touch that comes round asks whether a few rows are in it (the
     /// roll-ups, the user rows, the named rows): `askedRow_` is 1 for those; `askedStart_`
     /// gives, for each lead body once asked, where the list of those among its rows begins in

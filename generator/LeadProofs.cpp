@@ -20,6 +20,12 @@
 // in the whole-lead loop (such a body never stays in the touch: it fails, or comes round
 // and is abandoned, at the finish row at the latest). Every count, mark and failure is
 // therefore the one the row-by-row proof makes.
+//
+// A lead end's row is a lead head, and is tested in the row states and against the bodies
+// held that hold it. On Major with the tenors together a lead head lies in less than one body
+// on average, and the short list of those bodies is read; on Minor it lies in three, and the
+// bodies held instead mark those of their rows that the lists read (kInHeldBody) while they
+// are held, so that the lead end's row state alone decides.
 
 #include "generator/GeneratorRun.h"
 
@@ -171,6 +177,10 @@ void GeneratorRun::startLeadProofs() {
     }
 
     const std::size_t leads = static_cast<std::size_t>(slots) * heads;
+    // Where each lead head lies in two or more bodies on average (Minor), a lead end is
+    // tested against the bodies held from marks on the rows they hold; otherwise from the
+    // short list of the bodies that hold it.
+    heldMarks_ = heldBy_.size() >= 2 * heads;
     // One mark past the leads is always set: it ends the leads of every list.
     leadHeld_.assign(leads + 1, 0);
     leadHeld_[leads] = 0x8000u;
@@ -243,6 +253,7 @@ void GeneratorRun::startLeadProofs() {
         for (int i = 0; i < body.width; ++i) rowState_[lead[i]] &= rowbits::kStatic;
         leadHeld_[static_cast<std::size_t>(slot) * heads + static_cast<std::size_t>(head)] =
             static_cast<std::uint16_t>(0x8000u | depth);
+        if (heldMarks_) markHeldBody(slot, head, true);
         e.leadSlot = slot;
         e.leadHead = head;
     }
@@ -254,7 +265,7 @@ void GeneratorRun::startLeadProofs() {
 
 // The tables are a run's own: their memory is given back when it ends.
 void GeneratorRun::releaseLeadProofs() {
-    leadProofsOn_ = heldSearch_ = false;
+    leadProofsOn_ = heldSearch_ = heldMarks_ = false;
     headNumber_ = {};
     headRow_ = {};
     coveredRow_ = {};
@@ -323,7 +334,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     }
     for (const std::size_t o : marked) proofSeen_[o] = 0;
     const std::size_t leads = proofPool_.size() - first;
-    constexpr std::uint32_t kBeyond = 0xFFFFFFFFu;
+    constexpr std::uint32_t kBeyond = kBeyondAnyRow;
     proofPool_.push_back({static_cast<std::uint32_t>(leadHeld_.size() - 1), kBeyond});
     proofPool_.insert(proofPool_.end(), ownRows.begin(), ownRows.end());
     proofPool_.push_back({0, kBeyond});
@@ -431,6 +442,7 @@ bool GeneratorRun::proveLeadFromTables(const std::uint16_t* rows, int width, Met
     const std::uint32_t depth =
         optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u;
     leadHeld_[at] = static_cast<std::uint16_t>(0x8000u | depth);
+    if (heldMarks_) markHeldBody(slot, head, true);
     e.leadSlot = slot;
     e.leadHead = head;
     bodyTaken(rows, width);
@@ -487,6 +499,20 @@ void GeneratorRun::markHeldAsked(bool held) {
         for (const std::uint16_t* row = askedRows_.data() + askedStart_[at]; *row != kNoAskedRow;
              ++row)
             heldAsked_[*row] = value;
+    }
+}
+
+// A body held in the tables, or given up, in a run that marks them: its rows that the lists
+// read from the row states (its lead heads and statically marked rows) carry kInHeldBody
+// while it is held (no two bodies held share a row).
+void GeneratorRun::markHeldBody(int slot, int head, bool held) {
+    LeadBodyRows& body =
+        leadBodies_[static_cast<std::size_t>(slotMethod_[static_cast<std::size_t>(slot)])];
+    const std::uint16_t* lead = leadRowsFrom(body, headRow_[static_cast<std::size_t>(head)]);
+    for (int i = 0; i < body.width; ++i) {
+        if (!coveredRow_[lead[i]]) continue;
+        std::uint32_t& word = rowState_[lead[i]];
+        word = held ? word | rowbits::kInHeldBody : word & ~rowbits::kInHeldBody;
     }
 }
 
@@ -559,14 +585,24 @@ void GeneratorRun::writeHeldLeads(bool write) {
 // when the method step is.
 bool GeneratorRun::searchHeldLeads() {
     // Made once for each kind of run, so that what the kind leaves out costs nothing: eight
-    // bells (split leads and lead-end marks), and limits on calls or windows for singles.
+    // bells (split leads and lead-end marks), limits on calls or windows for singles, and
+    // bodies held that mark their rows.
     const bool callRules = bobsLimit_ >= 0 || singlesLimit_ >= 0 || singleTargeting_;
+    if (heldMarks_) {
+        if (stage_ == 8)
+            return callRules ? searchHeldLeadsAs<true, true, true>()
+                             : searchHeldLeadsAs<true, false, true>();
+        return callRules ? searchHeldLeadsAs<false, true, true>()
+                         : searchHeldLeadsAs<false, false, true>();
+    }
     if (stage_ == 8)
-        return callRules ? searchHeldLeadsAs<true, true>() : searchHeldLeadsAs<true, false>();
-    return callRules ? searchHeldLeadsAs<false, true>() : searchHeldLeadsAs<false, false>();
+        return callRules ? searchHeldLeadsAs<true, true, false>()
+                         : searchHeldLeadsAs<true, false, false>();
+    return callRules ? searchHeldLeadsAs<false, true, false>()
+                     : searchHeldLeadsAs<false, false, false>();
 }
 
-template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
+template <bool kEight, bool kCallRules, bool kMarks> bool GeneratorRun::searchHeldLeadsAs() {
     const int c0 = callDepth_;
     const int d0 = methodDepth_ + 1;
     const auto pairs0 = static_cast<std::size_t>(c0);
@@ -724,10 +760,23 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
         return (word & ~rowbits::kNotAtBackstroke) != 0 || (word != 0 && (before & 1) != 0);
     };
     // Whether lead head `h` is a row of a body held.
+    // (Where bodies mark their rows, the lead head's row state says so itself.)
+    constexpr bool marks = kMarks;
     const auto headInHeldBody = [held, heldBy, heldByStart](int h) {
-        for (std::uint32_t j = heldByStart[h], end = heldByStart[h + 1]; j < end; ++j)
-            if (held[heldBy[j]] != 0) return true;
-        return false;
+        if constexpr (marks) {
+            return false;
+        } else {
+            for (std::uint32_t j = heldByStart[h], end = heldByStart[h + 1]; j < end; ++j)
+                if (held[heldBy[j]] != 0) return true;
+            return false;
+        }
+    };
+    // A body held, or given up, where bodies mark their rows: `own` is its list's part of its
+    // own rows.
+    const auto markOwnRows = [state](const LeadProofEntry* own, bool on) {
+        for (; own->row != kBeyondAnyRow; ++own)
+            state[own->index] = on ? state[own->index] | rowbits::kInHeldBody
+                                   : state[own->index] & ~rowbits::kInHeldBody;
     };
     // A lead-end row found true rung after `r` rows (its row state `word` holds no more than
     // static marks); returns the rows rung.
@@ -898,6 +947,7 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             }
         } else {
             held[head] = 0x8000u;
+            if constexpr (marks) markOwnRows(pool + proof.start + proof.leads + 1, true);
             tried += width;
             rows += width;
             longest = std::max(longest, rows);
@@ -981,6 +1031,10 @@ template <bool kEight, bool kCallRules> bool GeneratorRun::searchHeldLeadsAs() {
             if (type == kNoChoice) {
                 // No lead end left: the entry goes, and its lead's body with it.
                 held[L.head] = 0;
+                if constexpr (marks) {
+                    const ProofIndex& p = proofs[L.head];
+                    markOwnRows(pool + p.start + p.leads + 1, false);
+                }
                 rows = L.entry;
                 // The lead ends before it may now change.
                 --top;
