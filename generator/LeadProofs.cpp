@@ -23,9 +23,9 @@
 //
 // A lead end's row is a lead head, and is tested in the row states and against the bodies
 // held that hold it. On Major with the tenors together a lead head lies in less than one body
-// on average, and the short list of those bodies is read; on Minor it lies in three, and the
-// bodies held instead mark those of their rows that the lists read (kInHeldBody) while they
-// are held, so that the lead end's row state alone decides.
+// on average, and the short list of those bodies is read. Where lead heads lie in two or more
+// (three in Surprise Minor), the bodies held instead mark those of their rows that the lists
+// read (kInHeldBody) while they are held, so that the lead end's row state alone decides.
 
 #include "generator/GeneratorRun.h"
 
