@@ -200,7 +200,7 @@ private:
     void looseRowCounted(int row, int step);
     void writeHeldLeads(bool write);
     bool searchHeldLeads();
-    template <bool kEight, bool kCallRules, bool kMarks> bool searchHeldLeadsAs();
+    template <bool kEight, bool kCallRules, bool kMarks, bool kBits> bool searchHeldLeadsAs();
     void endRun(bool searched);
 
     // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------
@@ -388,6 +388,13 @@ private:
     /// heads each lie in several bodies, where reading those bodies' marks at each lead end
     /// would cost more than marking.
     bool heldMarks_ = false;
+    /// With at most kBitLeads leads (Minor), each list's leads also as bits
+    /// (`proofBits_`, kBitWords words for each lead), so that the whole-lead loop finds a body
+    /// meeting no lead held from a few words.
+    static constexpr std::size_t kBitWords = 2;
+    static constexpr std::size_t kBitLeads = 64 * kBitWords;
+    bool heldBits_ = false;
+    std::vector<std::uint64_t> proofBits_;
     /// The evaluation of a touch that comes round asks whether a few rows are in it (the
     /// roll-ups, the user rows, the named rows): `askedRow_` is 1 for those; `askedStart_`
     /// gives, for each lead body once asked, where the list of those among its rows begins in

@@ -181,6 +181,8 @@ void GeneratorRun::startLeadProofs() {
     // tested against the bodies held from marks on the rows they hold; otherwise from the
     // short list of the bodies that hold it.
     heldMarks_ = heldBy_.size() >= 2 * heads;
+    heldBits_ = heldMarks_ && stage_ != 8 && leads <= kBitLeads;
+    proofBits_.assign(heldBits_ ? kBitWords * leads : 0, 0);
     // One mark past the leads is always set: it ends the leads of every list.
     leadHeld_.assign(leads + 1, 0);
     leadHeld_[leads] = 0x8000u;
@@ -265,7 +267,8 @@ void GeneratorRun::startLeadProofs() {
 
 // The tables are a run's own: their memory is given back when it ends.
 void GeneratorRun::releaseLeadProofs() {
-    leadProofsOn_ = heldSearch_ = heldMarks_ = false;
+    leadProofsOn_ = heldSearch_ = heldMarks_ = heldBits_ = false;
+    proofBits_ = {};
     headNumber_ = {};
     headRow_ = {};
     coveredRow_ = {};
@@ -328,6 +331,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
                 if (proofSeen_[o]) continue;
                 proofSeen_[o] = 1;
                 marked.push_back(o);
+                if (heldBits_) proofBits_[kBitWords * at + o / 64] |= std::uint64_t{1} << (o % 64);
                 proofPool_.push_back({static_cast<std::uint32_t>(o), k});
             }
         }
@@ -588,21 +592,25 @@ bool GeneratorRun::searchHeldLeads() {
     // bells (split leads and lead-end marks), limits on calls or windows for singles, and
     // bodies held that mark their rows.
     const bool callRules = bobsLimit_ >= 0 || singlesLimit_ >= 0 || singleTargeting_;
+    if (heldBits_) // never on eight bells
+        return callRules ? searchHeldLeadsAs<false, true, true, true>()
+                         : searchHeldLeadsAs<false, false, true, true>();
     if (heldMarks_) {
         if (stage_ == 8)
-            return callRules ? searchHeldLeadsAs<true, true, true>()
-                             : searchHeldLeadsAs<true, false, true>();
-        return callRules ? searchHeldLeadsAs<false, true, true>()
-                         : searchHeldLeadsAs<false, false, true>();
+            return callRules ? searchHeldLeadsAs<true, true, true, false>()
+                             : searchHeldLeadsAs<true, false, true, false>();
+        return callRules ? searchHeldLeadsAs<false, true, true, false>()
+                         : searchHeldLeadsAs<false, false, true, false>();
     }
     if (stage_ == 8)
-        return callRules ? searchHeldLeadsAs<true, true, false>()
-                         : searchHeldLeadsAs<true, false, false>();
-    return callRules ? searchHeldLeadsAs<false, true, false>()
-                     : searchHeldLeadsAs<false, false, false>();
+        return callRules ? searchHeldLeadsAs<true, true, false, false>()
+                         : searchHeldLeadsAs<true, false, false, false>();
+    return callRules ? searchHeldLeadsAs<false, true, false, false>()
+                     : searchHeldLeadsAs<false, false, false, false>();
 }
 
-template <bool kEight, bool kCallRules, bool kMarks> bool GeneratorRun::searchHeldLeadsAs() {
+template <bool kEight, bool kCallRules, bool kMarks, bool kBits>
+bool GeneratorRun::searchHeldLeadsAs() {
     const int c0 = callDepth_;
     const int d0 = methodDepth_ + 1;
     const auto pairs0 = static_cast<std::size_t>(c0);
@@ -839,6 +847,17 @@ template <bool kEight, bool kCallRules, bool kMarks> bool GeneratorRun::searchHe
         return table + static_cast<std::ptrdiff_t>(headRow_[static_cast<std::size_t>(h)]) * stride;
     };
 
+    // The leads held as bits, where the lists have them too. A body whose list's bits meet
+    // none of them meets no lead held; one that meets some has its list read as before.
+    const std::uint64_t* const bits = proofBits_.data();
+    std::array<std::uint64_t, kBitWords> heldWords{};
+    if constexpr (kBits) {
+        static_assert(kBitWords == 2);
+        for (int h = 0; h < leadHeads_; ++h)
+            if (held[h] != 0)
+                heldWords[static_cast<std::size_t>(h / 64)] |= std::uint64_t{1} << (h % 64);
+    }
+
     for (;;) {
         // --- The method step: the body of lead top + 1.
         const int j = top + 1;
@@ -868,14 +887,22 @@ template <bool kEight, bool kCallRules, bool kMarks> bool GeneratorRun::searchHe
         // The first other lead in the touch (the leads end in a mark always set), unless one
         // of the body's own rows before it is (they end in a row beyond any).
         const LeadProofEntry* entry = pool + proof.start;
-        for (;;) {
-            // Two at a time: the list is read to its end for every true body.
-            if (held[entry[0].index] != 0) break;
-            if (held[entry[1].index] != 0) {
-                ++entry;
-                break;
+        bool meetsLead = true;
+        if constexpr (kBits) {
+            const std::uint64_t* const meets = bits + kBitWords * static_cast<std::size_t>(head);
+            meetsLead = ((heldWords[0] & meets[0]) | (heldWords[1] & meets[1])) != 0;
+            if (!meetsLead) entry += proof.leads; // to the mark that ends the leads
+        }
+        if (meetsLead) {
+            for (;;) {
+                // Two at a time: the list is read to its end for every true body.
+                if (held[entry[0].index] != 0) break;
+                if (held[entry[1].index] != 0) {
+                    ++entry;
+                    break;
+                }
+                entry += 2;
             }
-            entry += 2;
         }
         std::uint32_t first = entry->row;
         for (entry = pool + proof.start + proof.leads + 1; entry->row < first; ++entry) {
@@ -947,6 +974,7 @@ template <bool kEight, bool kCallRules, bool kMarks> bool GeneratorRun::searchHe
             }
         } else {
             held[head] = 0x8000u;
+            if constexpr (kBits) heldWords[head / 64] |= std::uint64_t{1} << (head % 64);
             if constexpr (marks) markOwnRows(pool + proof.start + proof.leads + 1, true);
             tried += width;
             rows += width;
@@ -1031,6 +1059,7 @@ template <bool kEight, bool kCallRules, bool kMarks> bool GeneratorRun::searchHe
             if (type == kNoChoice) {
                 // No lead end left: the entry goes, and its lead's body with it.
                 held[L.head] = 0;
+                if constexpr (kBits) heldWords[L.head / 64] &= ~(std::uint64_t{1} << (L.head % 64));
                 if constexpr (marks) {
                     const ProofIndex& p = proofs[L.head];
                     markOwnRows(pool + p.start + p.leads + 1, false);
