@@ -23,9 +23,11 @@
 //
 // A lead end's row is a lead head, and is tested in the row states and against the bodies
 // held that hold it. On Major with the tenors together a lead head lies in less than one body
-// on average, and the short list of those bodies is read. Where lead heads lie in two or more
-// (three in Surprise Minor), the bodies held instead mark those of their rows that the lists
-// read (kInHeldBody) while they are held, so that the lead end's row state alone decides.
+// on average, and the short list of those bodies is read. Where lead heads lie in one or more
+// (one in Plain Bob Minor, three in Surprise Minor), the bodies held instead mark those of
+// their rows that the lists read (kInHeldBody) while they are held, so that the lead end's
+// row state alone decides. With at most 128 leads (Minor) a body's list is first tested as
+// two words of bits against the leads held.
 
 #include "generator/GeneratorRun.h"
 
@@ -177,10 +179,10 @@ void GeneratorRun::startLeadProofs() {
     }
 
     const std::size_t leads = static_cast<std::size_t>(slots) * heads;
-    // Where each lead head lies in two or more bodies on average (Minor), a lead end is
+    // Where each lead head lies in one or more bodies on average (Minor), a lead end is
     // tested against the bodies held from marks on the rows they hold; otherwise from the
     // short list of the bodies that hold it.
-    heldMarks_ = heldBy_.size() >= 2 * heads;
+    heldMarks_ = heldBy_.size() >= heads;
     heldBits_ = heldMarks_ && stage_ != 8 && leads <= kBitLeads;
     proofBits_.assign(heldBits_ ? kBitWords * leads : 0, 0);
     // One mark past the leads is always set: it ends the leads of every list.
