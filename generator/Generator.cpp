@@ -1606,9 +1606,8 @@ void GeneratorRun::comeRound() {
     }
 
     const std::size_t before = solutions.size();
-    markHeldAsked(true);
+    markHeldAsked();
     const Evaluation ev = evaluateTouch(splitLeads_, true);
-    markHeldAsked(false);
     if (ev.accepted && ev.allMethodsUsed && before == 0 && !solutions.empty()) lockSplices_ = false;
     if (settings_.allowRotations && atLeadEnd_ && rowsRung_ % 2 == 0 && rotationsPossible_ &&
         ev.allMethodsUsed && !stopRequested.load(std::memory_order_relaxed)) {

@@ -58,7 +58,7 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
         const auto i = static_cast<std::size_t>(index);
         if ((snap[i] & rowbits::kPresent) != 0) return true;
         if (!heldToo) return false;
-        return askedRow_[i] != 0 ? heldAsked_[i] != 0 : heldInLeads(index) != 0;
+        return askedRow_[i] != 0 ? heldAsked_[i] == askedTouch_ : heldInLeads(index) != 0;
     };
     const int p = parts_;
     const std::string& splices = work_.splices;

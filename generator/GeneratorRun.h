@@ -190,7 +190,7 @@ private:
     std::uint32_t heldInLeads(int row) const;
     std::uint32_t headHeldInLeads(int head) const;
     void markHeldBody(int slot, int head, bool held);
-    void markHeldAsked(bool held);
+    void markHeldAsked();
     /// The three ranges of row indexes that hold the combination roll-ups.
     std::array<std::pair<int, int>, 3> cruRanges() const;
     void failAfter(int base, int taken);
@@ -398,12 +398,14 @@ private:
     /// The evaluation of a touch that comes round asks whether a few rows are in it (the
     /// roll-ups, the user rows, the named rows): `askedRow_` is 1 for those; `askedStart_`
     /// gives, for each lead body once asked, where the list of those among its rows begins in
-    /// `askedRows_` (each list ends in kNoAskedRow); `heldAsked_` is 1 for such a row while
-    /// the touch being evaluated holds it in a body held in the tables.
+    /// `askedRows_` (each list ends in kNoAskedRow); `heldAsked_` holds `askedTouch_`, the
+    /// number of the touch being evaluated, for such a row that the touch holds in a body
+    /// held in the tables (so the marks of the touch before need no clearing).
     std::vector<std::uint8_t> askedRow_;
     std::vector<std::int32_t> askedStart_;
     std::vector<std::uint16_t> askedRows_;
-    std::vector<std::uint8_t> heldAsked_;
+    std::vector<std::uint32_t> heldAsked_;
+    std::uint32_t askedTouch_ = 0;
     static constexpr std::uint16_t kNoAskedRow = 0xFFFF;
     /// The whole-lead loop's record of a lead of the touch: its body and its lead end.
     struct HeldLead {

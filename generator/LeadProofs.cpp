@@ -212,6 +212,7 @@ void GeneratorRun::startLeadProofs() {
     askedStart_.assign(leads, -1);
     askedRows_.clear();
     heldAsked_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    askedTouch_ = 0;
     leadProofsOn_ = true;
     heldSearch_ = slots == 1 && !splicing_ && parts_ == 1 &&
                   leadBodies_[static_cast<std::size_t>(slotMethod_[0])].calls == 1 &&
@@ -481,12 +482,17 @@ std::uint32_t GeneratorRun::heldInLeads(int row) const {
     return 0;
 }
 
-// Marks (or clears) the rows that an evaluation asks about in the bodies the touch holds in the
-// tables, so that it reads one byte for such a row instead of the list of the bodies that
-// hold it.
-void GeneratorRun::markHeldAsked(bool held) {
+// Marks the rows that the evaluation of a touch that has come round asks about in the bodies
+// it holds in the tables, so that it reads one word for such a row instead of the list of the
+// bodies that hold it.
+void GeneratorRun::markHeldAsked() {
     if (!leadProofsOn_) return;
-    const std::uint8_t value = held ? 1 : 0;
+    if (++askedTouch_ == 0) {
+        // After 2^32 touches the numbers begin again from marks all cleared.
+        std::fill(heldAsked_.begin(), heldAsked_.end(), 0);
+        askedTouch_ = 1;
+    }
+    const std::uint32_t value = askedTouch_;
     for (int d = 1; d <= methodDepth_; ++d) {
         const MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
         if (e.leadHead < 0) continue;
