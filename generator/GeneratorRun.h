@@ -384,9 +384,9 @@ private:
     std::vector<std::uint32_t> heldByStart_;
     std::vector<std::uint32_t> heldBy_;
     std::vector<std::uint8_t> proofSeen_;
-    /// The bodies held mark their rows that the lists read (kInHeldBody): in runs whose lead
-    /// heads each lie in several bodies, where reading those bodies' marks at each lead end
-    /// would cost more than marking.
+    /// The bodies held mark their rows that the lists read (kInHeldBody): in runs of the
+    /// whole-lead loop whose lead heads lie in one or more bodies each on average, where
+    /// reading the lists of the bodies holding a lead end's row would cost more than marking.
     bool heldMarks_ = false;
     /// With at most kBitLeads leads (Minor), each list's leads also as bits
     /// (`proofBits_`, kBitWords words for each lead), so that the whole-lead loop finds a body

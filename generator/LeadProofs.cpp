@@ -179,12 +179,6 @@ void GeneratorRun::startLeadProofs() {
     }
 
     const std::size_t leads = static_cast<std::size_t>(slots) * heads;
-    // Where each lead head lies in one or more bodies on average (Minor), a lead end is
-    // tested against the bodies held from marks on the rows they hold; otherwise from the
-    // short list of the bodies that hold it.
-    heldMarks_ = heldBy_.size() >= heads;
-    heldBits_ = heldMarks_ && stage_ != 8 && leads <= kBitLeads;
-    proofBits_.assign(heldBits_ ? kBitWords * leads : 0, 0);
     // One mark past the leads is always set: it ends the leads of every list.
     leadHeld_.assign(leads + 1, 0);
     leadHeld_[leads] = 0x8000u;
@@ -217,6 +211,12 @@ void GeneratorRun::startLeadProofs() {
     heldSearch_ = slots == 1 && !splicing_ && parts_ == 1 &&
                   leadBodies_[static_cast<std::size_t>(slotMethod_[0])].calls == 1 &&
                   leadHeadInfo_[0].place > 0;
+    // Where each lead head lies in one or more bodies on average (Minor), the whole-lead loop
+    // tests a lead end against the bodies held from marks on the rows they hold; otherwise
+    // from the short list of the bodies that hold it. (The steps read the lists either way.)
+    heldMarks_ = heldSearch_ && heldBy_.size() >= heads;
+    heldBits_ = heldMarks_ && stage_ != 8 && leads <= kBitLeads;
+    proofBits_.assign(heldBits_ ? kBitWords * leads : 0, 0);
     if (heldSearch_) {
         heldLeads_.assign(static_cast<std::size_t>(kMaxNodes) + 1, HeldLead{});
         // For each lead, the first from it on whose schedule does not offer the method first.
