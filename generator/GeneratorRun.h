@@ -285,6 +285,20 @@ private:
         if (!body.filled[static_cast<std::size_t>(head)]) fillLeadRows(body, head);
         return body.rows.get() + static_cast<std::ptrdiff_t>(head) * body.stride;
     }
+    /// For each lead of the method stack whose body is held in the lead tables:
+    /// f(lead's entry, its index in the tables, the body's width, the body's rows).
+    template <class F> void forEachHeldBody(F&& f) {
+        for (int d = 1; d <= methodDepth_; ++d) {
+            const MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+            if (e.leadHead < 0) continue;
+            const std::size_t at =
+                static_cast<std::size_t>(e.leadSlot) * static_cast<std::size_t>(leadHeads_) +
+                static_cast<std::size_t>(e.leadHead);
+            LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(
+                slotMethod_[static_cast<std::size_t>(e.leadSlot)])];
+            f(e, at, body.width, leadRowsFrom(body, headRow_[e.leadHead]));
+        }
+    }
     /// 8 bells: 1 where a lead-end row has the tenors apart.
     std::vector<std::uint8_t> tenorsApart_;
     int leadsInCourse_ = 1;

@@ -493,25 +493,18 @@ void GeneratorRun::markHeldAsked() {
         askedTouch_ = 1;
     }
     const std::uint32_t value = askedTouch_;
-    for (int d = 1; d <= methodDepth_; ++d) {
-        const MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
-        if (e.leadHead < 0) continue;
-        const std::size_t at =
-            static_cast<std::size_t>(e.leadSlot) * static_cast<std::size_t>(leadHeads_) +
-            static_cast<std::size_t>(e.leadHead);
-        if (askedStart_[at] < 0) {
-            askedStart_[at] = static_cast<std::int32_t>(askedRows_.size());
-            LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(
-                slotMethod_[static_cast<std::size_t>(e.leadSlot)])];
-            const std::uint16_t* lead = leadRowsFrom(body, headRow_[e.leadHead]);
-            for (int i = 0; i < body.width; ++i)
-                if (askedRow_[lead[i]]) askedRows_.push_back(lead[i]);
-            askedRows_.push_back(kNoAskedRow);
-        }
-        for (const std::uint16_t* row = askedRows_.data() + askedStart_[at]; *row != kNoAskedRow;
-             ++row)
-            heldAsked_[*row] = value;
-    }
+    forEachHeldBody(
+        [this, value](const MethodNode&, std::size_t at, int width, const std::uint16_t* lead) {
+            if (askedStart_[at] < 0) {
+                askedStart_[at] = static_cast<std::int32_t>(askedRows_.size());
+                for (int i = 0; i < width; ++i)
+                    if (askedRow_[lead[i]]) askedRows_.push_back(lead[i]);
+                askedRows_.push_back(kNoAskedRow);
+            }
+            for (const std::uint16_t* row = askedRows_.data() + askedStart_[at];
+                 *row != kNoAskedRow; ++row)
+                heldAsked_[*row] = value;
+        });
 }
 
 // A body held in the tables, or given up, in a run that marks them: its rows that the lists
@@ -558,28 +551,21 @@ void GeneratorRun::looseRowCounted(int row, int step) {
 // row test would have written them.
 void GeneratorRun::writeHeldLeads(bool write) {
     if (!leadProofsOn_) return;
-    for (int d = 1; d <= methodDepth_; ++d) {
-        const MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
-        if (e.leadHead < 0) continue;
-        const std::size_t at =
-            static_cast<std::size_t>(e.leadSlot) * static_cast<std::size_t>(leadHeads_) +
-            static_cast<std::size_t>(e.leadHead);
-        const std::uint32_t depth = leadHeld_[at] & rowbits::kDepthMark;
-        LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(
-            slotMethod_[static_cast<std::size_t>(e.leadSlot)])];
-        const std::uint16_t* lead = leadRowsFrom(body, headRow_[e.leadHead]);
-        for (int i = 0; i < body.width; ++i) {
-            std::uint32_t& word = rowState_[lead[i]];
-            const int r = e.entryCount + i; // rows rung before this one
-            if (write) {
-                rungRows_[static_cast<std::size_t>(r) + 1] = lead[i];
-                word = (word & rowbits::kStatic) | depth |
-                       ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
-            } else {
-                word &= rowbits::kStatic;
+    forEachHeldBody(
+        [this, write](const MethodNode& e, std::size_t at, int width, const std::uint16_t* lead) {
+            const std::uint32_t depth = leadHeld_[at] & rowbits::kDepthMark;
+            for (int i = 0; i < width; ++i) {
+                std::uint32_t& word = rowState_[lead[i]];
+                const int r = e.entryCount + i; // rows rung before this one
+                if (write) {
+                    rungRows_[static_cast<std::size_t>(r) + 1] = lead[i];
+                    word = (word & rowbits::kStatic) | depth |
+                           ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+                } else {
+                    word &= rowbits::kStatic;
+                }
             }
-        }
-    }
+        });
 }
 
 // The search itself while every lead is a whole lead of the one method, proved from the
