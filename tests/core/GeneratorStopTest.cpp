@@ -183,6 +183,20 @@ TEST(GeneratorStop, StopAtRandomBreathsOfTheSearch) {
     }
 }
 
+/// The same search proved row by row and from the lead tables, each set to stop by
+/// `stopping` before it runs.
+struct BothWays {
+    template <class F> BothWays(const GeneratorSettings& s, F stopping) {
+        rowByRow.generator.setLeadProofs(LeadProofs::RowByRow);
+        tables.generator.setLeadProofs(LeadProofs::FromTheStart);
+        for (SearchRun* run : {&rowByRow, &tables}) {
+            stopping(*run);
+            run->generator.generate(s);
+        }
+    }
+    SearchRun rowByRow, tables;
+};
+
 /// A run proved row by row and one proved from the lead tables, stopped at the same moment,
 /// stand at the same place.
 void expectSameStop(const SearchRun& rowByRow, const SearchRun& tables) {
@@ -219,14 +233,8 @@ TEST(GeneratorStop, AStopAtABreathLeavesWhatTheRowTestLeaves) {
         ASSERT_EQ(readGeneratorSettings(text, s), "");
         for (const long at : {1L, 2L, 3L, 5L, 8L, 13L, 21L, 34L, 55L}) {
             SCOPED_TRACE("stopped at breath " + std::to_string(at));
-            SearchRun rowByRow, tables;
-            rowByRow.generator.setLeadProofs(LeadProofs::RowByRow);
-            tables.generator.setLeadProofs(LeadProofs::FromTheStart);
-            for (SearchRun* run : {&rowByRow, &tables}) {
-                run->pump.stopAt = at;
-                run->generator.generate(s);
-            }
-            expectSameStop(rowByRow, tables);
+            const BothWays runs(s, [at](SearchRun& run) { run.pump.stopAt = at; });
+            expectSameStop(runs.rowByRow, runs.tables);
         }
     }
 }
@@ -245,17 +253,11 @@ TEST(GeneratorStop, AStopAsATouchIsListedLeavesWhatTheRowTestLeaves) {
               "");
     for (const int at : {1, 2, 3, 11}) {
         SCOPED_TRACE("stopped at composition " + std::to_string(at));
-        SearchRun rowByRow, tables;
-        rowByRow.generator.setLeadProofs(LeadProofs::RowByRow);
-        tables.generator.setLeadProofs(LeadProofs::FromTheStart);
-        for (SearchRun* run : {&rowByRow, &tables}) {
-            run->listener.stopAt = at;
-            run->generator.generate(s);
-        }
-        ASSERT_EQ(listing(tables.generator).size(), static_cast<std::size_t>(at));
-        expectSameStop(rowByRow, tables);
-        EXPECT_EQ(tables.generator.progress().rowsRung,
-                  tables.generator.compositions().back().length);
+        const BothWays runs(s, [at](SearchRun& run) { run.listener.stopAt = at; });
+        const Generator& tables = runs.tables.generator;
+        ASSERT_EQ(listing(tables).size(), static_cast<std::size_t>(at));
+        expectSameStop(runs.rowByRow, runs.tables);
+        EXPECT_EQ(tables.progress().rowsRung, tables.compositions().back().length);
     }
     // Composition 1 comes round inside a lead, composition 2 at a lead end.
     SearchRun whole;
