@@ -1594,13 +1594,10 @@ void GeneratorRun::comeRound() {
     workLeadHeadRows_.resize(keptPairs + 1, kNoWorkRow);
     work_.observationPlaces.assign(keptPairs + 1, 0);
     for (std::size_t k = 1; k <= keptPairs; ++k) {
-        const int row = k < leadHeadRows_.size() ? leadHeadRows_[k] : -1;
+        const int row = leadHeadRowAt(static_cast<int>(k));
         if (workLeadHeadRows_[k] != row) {
             workLeadHeadRows_[k] = row;
-            if (row < 0)
-                work_.leadHeads[k].clear();
-            else
-                work_.leadHeads[k].assign(st_->rowText(row));
+            work_.leadHeads[k].assign(row < 0 ? std::string_view() : st_->rowText(row));
         }
         work_.observationPlaces[k] = callNodes_[k].obsPlace;
     }
@@ -1624,9 +1621,13 @@ void GeneratorRun::comeRound() {
     repeatMode_ = false;
 }
 
+int GeneratorRun::leadHeadRowAt(int k) const {
+    if (k < 0 || k >= static_cast<int>(leadHeadRows_.size())) return -1;
+    return leadHeadRows_[static_cast<std::size_t>(k)];
+}
+
 std::string GeneratorRun::leadHeadText(int k) const {
-    if (k < 0 || k >= static_cast<int>(leadHeadRows_.size())) return {};
-    const int row = leadHeadRows_[static_cast<std::size_t>(k)];
+    const int row = leadHeadRowAt(k);
     return row < 0 ? std::string() : std::string(st_->rowText(row));
 }
 

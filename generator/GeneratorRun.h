@@ -214,6 +214,7 @@ private:
     void tryRotations();
     bool rotatedPartEndPasses(std::string_view row) const;
     std::string leadHeadText(int k) const;
+    int leadHeadRowAt(int k) const; ///< the row after the k-th lead end, or -1
     std::string criterionPanel() const;
 
     // --- texts (CompositionText.cpp) --------------------------------------------------------
