@@ -200,6 +200,8 @@ private:
     void looseRowCounted(int row, int step);
     void writeHeldLeads(bool write);
     bool searchHeldLeads();
+    int failuresToEvent() const;
+    [[gnu::noinline]] void heldFailureEvent(int rowsNow);
     template <bool kEight, bool kCallRules, bool kMarks, bool kBits> bool searchHeldLeadsAs();
     void endRun(bool searched);
 

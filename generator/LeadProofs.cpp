@@ -568,6 +568,30 @@ void GeneratorRun::writeHeldLeads(bool write) {
         });
 }
 
+// Failures until the next that dispatches the events or reaches the failure limit: the
+// whole-lead loop counts them down.
+int GeneratorRun::failuresToEvent() const {
+    const std::int64_t stop =
+        settings_.stopCondition == StopCondition::Failures ? settings_.failureLimit : -1;
+    std::int64_t n = 50 - failures % 50;
+    if (stop > failures) n = std::min(n, stop - failures);
+    return static_cast<int>(n);
+}
+
+// The whole-lead loop's failure that dispatches the events (every 50 failures, seeing the
+// progress as the windows read it: rows rung, failures, the longest touch shown) or reaches
+// the failure limit, while the touch has `rowsNow` rows. It is kept out of line so that the
+// loop counts every other failure in place.
+void GeneratorRun::heldFailureEvent(int rowsNow) {
+    if (settings_.stopCondition == StopCondition::Failures && failures == settings_.failureLimit)
+        stopRequested.store(true, std::memory_order_relaxed);
+    if (failures % 50 == 0) {
+        rowsRung_ = rowsNow;
+        pump();
+    }
+    heldFailuresToEvent_ = failuresToEvent();
+}
+
 // The search itself while every lead is a whole lead of the one method, proved from the
 // tables: the method step and the call step of the search loop, made for that case alone.
 // Its leads are kept in a compact record of their own (`heldLeads_`: lead head, lead-end
@@ -642,8 +666,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
     // The run's values the loop reads, held apart from the row states it writes.
     constexpr bool eight = kEight;
     const std::uint32_t endMark = eight ? rowbits::kLeadEndRowMark : 0u;
-    const std::int64_t failureStop =
-        settings_.stopCondition == StopCondition::Failures ? settings_.failureLimit : -1;
     const int genMin = genMin_, genMax = genMax_, finishRow = genFinishRow_;
     const int splitLimit = splitLimit_;
     const int wholeUpTo = genMax - width; // a body begun after at most this many rows is within
@@ -812,27 +834,13 @@ bool GeneratorRun::searchHeldLeadsAs() {
     const auto counters = [&] {
         return Counters{top, rows, split, bobs, singles, longest, tried, proved};
     };
-    // Failures until the next that dispatches the events or reaches the failure limit.
-    const auto failuresToEvent = [this, failureStop] {
-        std::int64_t n = 50 - failures % 50;
-        if (failureStop > failures) n = std::min(n, failureStop - failures);
-        return static_cast<int>(n);
-    };
     heldFailuresToEvent_ = failuresToEvent();
     // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
-    // returns whether the run is to stop. The events dispatched every 50 failures see the
-    // progress as the windows read it (rows rung, failures, the longest touch shown).
-    const auto failed = [this, failureStop, &failuresToEvent](int rowsNow) {
+    // returns whether the run is to stop.
+    const auto failed = [this](int rowsNow) __attribute__((always_inline)) {
         leadIsTrue_ = false;
         ++failures;
-        if (--heldFailuresToEvent_ == 0) {
-            if (failures == failureStop) stopRequested.store(true, std::memory_order_relaxed);
-            if (failures % 50 == 0) {
-                rowsRung_ = rowsNow;
-                pump();
-            }
-            heldFailuresToEvent_ = failuresToEvent();
-        }
+        if (--heldFailuresToEvent_ == 0) heldFailureEvent(rowsNow);
         return stopRequested.load(std::memory_order_relaxed);
     };
 
