@@ -836,7 +836,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
     };
     heldFailuresToEvent_ = failuresToEvent();
     // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
-    // returns whether the run is to stop.
+    // returns whether the run is to stop. Made in place at each of its calls (left to
+    // itself, the compiler calls it, which costs every search some 3 %).
     const auto failed = [this](int rowsNow) __attribute__((always_inline)) {
         leadIsTrue_ = false;
         ++failures;
