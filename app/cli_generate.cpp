@@ -163,7 +163,8 @@ int commandGenerate(const std::vector<std::string>& args) {
               << report.found << '\n'
               << report.elapsed << '\n'
               << failuresPanel(report.failures) << ", " << generator.rowsTried() << " rows tried, "
-              << generator.leadsTried() << " leads tried\n";
+              << generator.leadsTried() << " leads tried, " << generator.leadEndsTried()
+              << " lead ends tried\n";
     const std::string date = clock.shortDate();
     if (texts) {
         const int n = static_cast<int>(generator.compositions().size());

@@ -84,10 +84,12 @@ void BM_Generate(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 
-// The pinned searches (their results are checked by the tests), with rows and leads tried
-// per second. A lead is counted for every lead body the search begins to prove, whether it
-// proves true or fails at its first false row; each of its lead ends is not counted again.
-// `fromTables` is the share of those leads proved from the lead tables.
+// The pinned searches (their results are checked by the tests), with rows, leads and lead
+// ends tried per second. A lead is counted for every lead body the search begins to prove,
+// whether it proves true or fails at its first false row; a lead end for every plain, bob or
+// single lead end it tries, whether its row is true or not (each is a new lead head, and a
+// search that proves lead by lead counts a lead there). `fromTables` is the share of the
+// leads proved from the lead tables.
 void runPinnedSearch(benchmark::State& state, LeadProofs proofs) {
     const auto& search = benchsearch::kPinnedSearches[state.range(0)];
     GeneratorSettings settings;
@@ -100,13 +102,14 @@ void runPinnedSearch(benchmark::State& state, LeadProofs proofs) {
     ErrorReporter errors(sink);
     NullEventPump pump;
     FixedClock clock;
-    std::int64_t rows = 0, leads = 0, fromTables = 0;
+    std::int64_t rows = 0, leads = 0, leadEnds = 0, fromTables = 0;
     for (auto _ : state) {
         Generator generator(tables(), errors, pump, clock);
         generator.setLeadProofs(proofs);
         generator.generate(settings);
         rows += generator.rowsTried();
         leads += generator.leadsTried();
+        leadEnds += generator.leadEndsTried();
         fromTables += generator.leadsProvedFromTables();
         if (generator.rowsTried() != search.rowsTried) state.SkipWithError("not the pinned search");
     }
@@ -114,6 +117,8 @@ void runPinnedSearch(benchmark::State& state, LeadProofs proofs) {
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
     state.counters["leadsTriedPerSecond"] =
         benchmark::Counter(static_cast<double>(leads), benchmark::Counter::kIsRate);
+    state.counters["leadEndsTriedPerSecond"] =
+        benchmark::Counter(static_cast<double>(leadEnds), benchmark::Counter::kIsRate);
     state.counters["fromTables"] =
         static_cast<double>(fromTables) / static_cast<double>(std::max<std::int64_t>(leads, 1));
 }

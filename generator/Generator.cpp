@@ -151,6 +151,9 @@ std::int64_t Generator::rowsTried() const {
 std::int64_t Generator::leadsTried() const {
     return run_->leadsTried;
 }
+std::int64_t Generator::leadEndsTried() const {
+    return run_->leadEndsTried;
+}
 std::int64_t Generator::failures() const {
     return run_->failures;
 }
@@ -189,7 +192,7 @@ bool GeneratorRun::generate(const GeneratorSettings& settings) {
     startTime_ = clock_.secondsSinceMidnight();
     report = GeneratorReport{};
     solutions.clear();
-    rowsTried = leadsTried = leadsFromTables = 0;
+    rowsTried = leadsTried = leadEndsTried = leadsFromTables = 0;
     leadProofsOn_ = leadProofsTried_ = heldSearch_ = false;
     // The method records are made afresh for every run.
     for (LeadBodyRows& body : leadBodies_) body = LeadBodyRows{};
@@ -1333,6 +1336,7 @@ void GeneratorRun::callStep() {
                 }
                 return;
             }
+            ++leadEndsTried;
             genRow_ = node.entryRow;
             const MethodRecord& m = copies_[currentMethod_];
             const int base = leadEndGroup() + kTypeOffset[static_cast<std::size_t>(type)];

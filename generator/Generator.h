@@ -147,6 +147,10 @@ public:
     std::int64_t rowsTried() const;
     /// Lead bodies (half leads, sixes) the last run began to prove, true or false.
     std::int64_t leadsTried() const;
+    /// Lead ends (plain, bob, single, or a six end) the last run tried, true or false: each
+    /// is a new lead head and the lead that starts there, as a lead-by-lead search counts its
+    /// leads.
+    std::int64_t leadEndsTried() const;
     std::int64_t failures() const;
     /// Lead bodies of the last run proved from the lead tables, true or false.
     std::int64_t leadsProvedFromTables() const;

@@ -118,6 +118,7 @@ public:
     std::vector<GeneratedComposition> solutions;
     std::int64_t rowsTried = 0;
     std::int64_t leadsTried = 0;
+    std::int64_t leadEndsTried = 0;
     std::int64_t failures = 0;
     std::int64_t leadsFromTables = 0;
     LeadProofs leadProofs = LeadProofs::Automatic;

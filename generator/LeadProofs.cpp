@@ -682,16 +682,17 @@ bool GeneratorRun::searchHeldLeadsAs() {
     // keep them in registers; what writes them out is handed a copy.
     struct Counters {
         int top, rows, split, bobs, singles, longest;
-        std::int64_t tried, proved;
+        std::int64_t tried, proved, endsTried;
     };
-    const std::int64_t leads0 = leadsTried, fromTables0 = leadsFromTables;
-    const auto sync = [this, countCalls, leads0, fromTables0](const Counters& c) {
+    const std::int64_t leads0 = leadsTried, fromTables0 = leadsFromTables, ends0 = leadEndsTried;
+    const auto sync = [this, countCalls, leads0, fromTables0, ends0](const Counters& c) {
         rowsRung_ = c.rows;
         splitLeads_ = c.split;
         longestReached_ = c.longest;
         rowsTried = c.tried;
         leadsTried = leads0 + c.proved;
         leadsFromTables = fromTables0 + c.proved;
+        leadEndsTried = ends0 + c.endsTried;
         if (countCalls) {
             bobsUsed_ = c.bobs;
             singlesUsed_ = c.singles;
@@ -826,13 +827,13 @@ bool GeneratorRun::searchHeldLeadsAs() {
     int top = -1; // the deepest lead of this loop
     int rows = rowsRung_, split = splitLeads_, bobs = bobsUsed_, singles = singlesUsed_;
     int longest = longestReached_;
-    std::int64_t tried = rowsTried, proved = 0;
+    std::int64_t tried = rowsTried, proved = 0, endsTried = 0;
     bool anyLoose = looseRowsRung_ != 0;
     // The leads before these are written out as they stand: in the stacks, and in the call
     // string and lead-head records.
     int cleanNodes = 0, cleanPairs = 0;
     const auto counters = [&] {
-        return Counters{top, rows, split, bobs, singles, longest, tried, proved};
+        return Counters{top, rows, split, bobs, singles, longest, tried, proved, endsTried};
     };
     heldFailuresToEvent_ = failuresToEvent();
     // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
@@ -1077,6 +1078,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 }
                 continue;
             }
+            ++endsTried;
             // Taking the lead end: its type, counted towards the limits.
             const auto takeIt = [&] {
                 L.type = static_cast<std::uint8_t>(type);

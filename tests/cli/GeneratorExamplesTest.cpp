@@ -158,6 +158,7 @@ TEST(PinnedSearches, FindWhatTheyAlwaysFound) {
         EXPECT_EQ(generator.rowsTried(), search.rowsTried) << search.name;
         EXPECT_EQ(generator.report().heading, search.heading) << search.name;
         EXPECT_EQ(generator.leadsTried(), search.leadsTried) << search.name;
+        EXPECT_EQ(generator.leadEndsTried(), search.leadEndsTried) << search.name;
     }
 }
 

@@ -228,6 +228,7 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
             EXPECT_EQ(tables.generator.failures(), rowByRow.generator.failures());
             EXPECT_EQ(tables.generator.rowsTried(), rowByRow.generator.rowsTried());
             EXPECT_EQ(tables.generator.leadsTried(), rowByRow.generator.leadsTried());
+            EXPECT_EQ(tables.generator.leadEndsTried(), rowByRow.generator.leadEndsTried());
             EXPECT_EQ(tables.generator.report().heading, rowByRow.generator.report().heading);
             EXPECT_EQ(tables.generator.progress().longestReached,
                       rowByRow.generator.progress().longestReached);
@@ -512,6 +513,40 @@ TEST(GeneratorSearch, ReportHeadings) {
     }
     EXPECT_EQ(elapsedText(127.25), "000h 02m 07.25s Time Elapsed");
     EXPECT_EQ(elapsedText(3 * 3600 + 5), "003h 00m 05.00s Time Elapsed");
+}
+
+TEST(GeneratorSearch, LeadsAndLeadEndsAreCountedAsTheyAreTried) {
+    // Two searches small enough to count by hand, proved both ways. With no calls the plain
+    // course is the whole search: five bodies of eleven rows and five plain lead ends. A bob
+    // at Home is offered only at the fifth lead end (the tenor at home): after the plain one
+    // has come round, the bob's row (the 60th) is tried and taken, and the sixth body fails
+    // at its first row, beyond the length limit.
+    struct Case {
+        const char* name;
+        const char* settings;
+        std::int64_t leads, leadEnds, rows, failures;
+    };
+    const Case cases[] = {
+        {"the plain course", "stage = minor\nmethod = plain\nmin-length = 60\nmax-length = 60\n", 5,
+         5, 60, 0},
+        {"a bob at Home as well",
+         "stage = minor\nmethod = plain\nbob-positions = H\nmin-length = 60\nmax-length = 60\n", 6,
+         6, 62, 1},
+    };
+    for (const Case& c : cases) {
+        for (const LeadProofs proofs : {LeadProofs::RowByRow, LeadProofs::FromTheStart}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (proofs == LeadProofs::RowByRow ? ", row by row" : ", from the tables"));
+            Search run(c.settings);
+            run.generator.setLeadProofs(proofs);
+            run.go();
+            EXPECT_EQ(run.found().size(), 1u);
+            EXPECT_EQ(run.generator.leadsTried(), c.leads);
+            EXPECT_EQ(run.generator.leadEndsTried(), c.leadEnds);
+            EXPECT_EQ(run.generator.rowsTried(), c.rows);
+            EXPECT_EQ(run.generator.failures(), c.failures);
+        }
+    }
 }
 
 TEST(GeneratorSearch, ListenerSeesTheRunAndProgress) {

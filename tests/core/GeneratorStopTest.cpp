@@ -205,6 +205,7 @@ void expectSameStop(const SearchRun& rowByRow, const SearchRun& tables) {
     EXPECT_EQ(b.failures(), a.failures());
     EXPECT_EQ(b.rowsTried(), a.rowsTried());
     EXPECT_EQ(b.leadsTried(), a.leadsTried());
+    EXPECT_EQ(b.leadEndsTried(), a.leadEndsTried());
     EXPECT_EQ(b.progress().rowsRung, a.progress().rowsRung);
     EXPECT_EQ(b.progress().longestReached, a.progress().longestReached);
     EXPECT_EQ(listing(b), listing(a));

@@ -268,7 +268,8 @@ inline void readGeneratorSettingsFile(std::string_view bytes) {
     const Generator& a = rowByRow.generator;
     const Generator& b = tables.generator;
     check(a.failures() == b.failures() && a.rowsTried() == b.rowsTried() &&
-              a.leadsTried() == b.leadsTried() && a.report().heading == b.report().heading,
+              a.leadsTried() == b.leadsTried() && a.leadEndsTried() == b.leadEndsTried() &&
+              a.report().heading == b.report().heading,
           "the lead tables search as the row test does");
     check(a.compositions().size() == b.compositions().size(),
           "the lead tables list what the row test lists");
