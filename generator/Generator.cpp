@@ -1002,7 +1002,7 @@ bool GeneratorRun::ringBodyAtOnce(const std::uint16_t* rows, int count) {
     if (parts_ > 1 && base < partLength_ && base + count >= partLength_) return false;
     std::uint32_t* const state = rowState_.data();
     const std::int32_t finish = genFinishRow_;
-    // A row with crossed tenors may come at handstroke: after an even number of rows.
+    // rowbits::falseAfter as a mask for each stroke, which this loop reads with no branch.
     const std::uint32_t masks[2] = {~rowbits::kNotAtBackstroke, ~0u};
     const std::uint32_t depth =
         optimised_ ? static_cast<std::uint32_t>(callDepth_ + 1) & rowbits::kDepthMark : 0u;
@@ -1513,8 +1513,7 @@ void GeneratorRun::testRow(std::uint32_t leadEndMark, std::uint32_t held, bool c
     leadIsTrue_ = true;
     std::uint32_t& word = rowState_[static_cast<std::size_t>(genRow_)];
     std::uint32_t s = word | held;
-    // Crossed tenors are allowed at handstroke (an odd row).
-    if ((s & ~rowbits::kNotAtBackstroke) == 0 && (r & 1) == 0) s = 0;
+    if (!rowbits::falseAfter(s, r)) s = 0;
     if (s != 0 || splitLeads_ > splitLimit_) {
         leadIsTrue_ = false;
         rungRows_[static_cast<std::size_t>(r + 1)] = genRow_;

@@ -39,6 +39,13 @@ inline constexpr std::uint32_t kNotAtBackstroke = 0x40000000; ///< crossed tenor
 inline constexpr std::uint32_t kInHeldBody = 0x80000000;
 inline constexpr std::uint32_t kPresent = kLeadEndRowMark | kRungAtHand | kRungAtBack;
 inline constexpr std::uint32_t kStatic = kExcludedRow | kNotAtBackstroke | kInHeldBody;
+
+/// Whether a row with state `word` is false when it comes after `before` rows: any mark makes
+/// it false except the crossed-tenor mark alone, which is allowed at handstroke (after an
+/// even number of rows).
+inline constexpr bool falseAfter(std::uint32_t word, int before) {
+    return (word & ~kNotAtBackstroke) != 0 || (word != 0 && (before & 1) != 0);
+}
 } // namespace rowbits
 
 /// The call and method stacks hold this many entries (lead ends, or half leads, or sixes).

@@ -388,12 +388,8 @@ inline int GeneratorRun::firstFalseRow(std::size_t at, int last, int base,
     bits = rowbits::kRungAtHand | (held[entry->index] & rowbits::kDepthMark);
     // ... unless one of the body's own rows before it is (they end in a row beyond any).
     for (entry = list + proof.leads + 1; entry->row < first; ++entry) {
-        std::uint32_t s = state[entry->index];
-        // Crossed tenors are allowed at handstroke (an odd row).
-        if ((s & ~rowbits::kNotAtBackstroke) == 0 &&
-            ((base + static_cast<int>(entry->row) - 1) & 1) == 0)
-            s = 0;
-        if (s != 0) {
+        const std::uint32_t s = state[entry->index];
+        if (rowbits::falseAfter(s, base + static_cast<int>(entry->row) - 1)) {
             first = entry->row;
             bits = s;
             break;
@@ -779,11 +775,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
         writeBack(c.top, cleanPairs, false);
         return true;
     };
-    // Whether a row with row state `word` is false after `before` rows: crossed tenors are
-    // allowed at handstroke (an odd row).
-    const auto rowFalse = [](std::uint32_t word, int before) {
-        return (word & ~rowbits::kNotAtBackstroke) != 0 || (word != 0 && (before & 1) != 0);
-    };
     // Whether lead head `h` is a row of a body held.
     // (Where bodies mark their rows, the lead head's row state says so itself.)
     constexpr bool marks = kMarks;
@@ -910,7 +901,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         }
         std::uint32_t first = entry->row;
         for (entry = pool + proof.start + proof.leads + 1; entry->row < first; ++entry) {
-            if (rowFalse(state[entry->index], rows + static_cast<int>(entry->row) - 1)) {
+            if (rowbits::falseAfter(state[entry->index], rows + static_cast<int>(entry->row) - 1)) {
                 first = entry->row;
                 break;
             }
@@ -1098,7 +1089,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 // the touch is within the split-lead limit as it was before).
                 ++tried;
                 const std::uint32_t word = state[row];
-                bool bad = rowFalse(word, r);
+                bool bad = rowbits::falseAfter(word, r);
                 bad = bad || headInHeldBody(next);
                 if (!bad) {
                     rows = ringLeadEndRow(row, word, r);
@@ -1131,7 +1122,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 next = from.endHead[t];
                 ++tried;
                 const std::uint32_t word = state[row];
-                bool bad = rowFalse(word, r);
+                bool bad = rowbits::falseAfter(word, r);
                 bad = bad || headInHeldBody(next);
                 if (bad) {
                     rung[r + 1] = row;
@@ -1225,7 +1216,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             // The lead end's row, a lead head: in the row states, or in a body held.
             ++tried;
             const std::uint32_t word = state[row];
-            bool bad = parted || split > splitLimit || rowFalse(word, r);
+            bool bad = parted || split > splitLimit || rowbits::falseAfter(word, r);
             bad = bad || headInHeldBody(next);
             if (bad) {
                 rung[r + 1] = row;
