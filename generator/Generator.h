@@ -147,9 +147,9 @@ public:
     std::int64_t rowsTried() const;
     /// Lead bodies (half leads, sixes) the last run began to prove, true or false.
     std::int64_t leadsTried() const;
-    /// Lead ends (plain, bob, single, or a six end) the last run tried, true or false: each
-    /// is a new lead head and the lead that starts there, as a lead-by-lead search counts its
-    /// leads.
+    /// Lead ends (a plain, bob or single at a lead end, a half lead or a six end) the last run
+    /// tried, true or false: each is a new lead head and the lead that starts there, as a
+    /// search that proves lead by lead counts its leads.
     std::int64_t leadEndsTried() const;
     std::int64_t failures() const;
     /// Lead bodies of the last run proved from the lead tables, true or false.
