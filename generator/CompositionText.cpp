@@ -125,6 +125,12 @@ std::string GeneratorRun::segmentMethods(std::string_view letters) const {
     return std::string(letters);
 }
 
+// The text of the row after lead end `k` of a listed composition (empty where not known).
+std::string GeneratorRun::leadHeadOf(const GeneratedComposition& c, std::size_t k) const {
+    if (k >= c.leadHeadRows.size() || c.leadHeadRows[k] < 0) return {};
+    return std::string(st_->rowText(c.leadHeadRows[k]));
+}
+
 // Every lead end that carries a call gets a line: "- " or "s ", the lead head after it and
 // the number of leads since the line before. The reader counts leads from the row of the
 // line before, up to a course, so a longer run of plain leads is broken by a "p" line.
@@ -139,9 +145,7 @@ std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c) con
     bool anyCall = false;
     for (std::size_t k = 0; k < pairs; ++k)
         if (isCallPair(calls[2 * k])) lastCall = k, anyCall = true;
-    const auto leadHead = [&c](std::size_t k) {
-        return k < c.leadHeads.size() ? c.leadHeads[k] : std::string();
-    };
+    const auto leadHead = [this, &c](std::size_t k) { return leadHeadOf(c, k); };
     std::size_t segmentStart = 0;
     int i = 0;
     bool rowWritten = false;
@@ -271,9 +275,7 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& co
     for (std::size_t k = 0; k < pairs; ++k)
         if (isCallPair(calls[2 * k])) lastCall = k + 1;
     const std::string roundsRow = rounds(stage_);
-    const auto leadHead = [&c](std::size_t leadEnd) {
-        return leadEnd < c.leadHeads.size() ? c.leadHeads[leadEnd] : std::string();
-    };
+    const auto leadHead = [this, &c](std::size_t leadEnd) { return leadHeadOf(c, leadEnd); };
     // Ends the line with the lead head after lead end `leadEnd` (1-based).
     std::function<void(std::size_t)> endLine;
     endLine = [&](std::size_t leadEnd) {

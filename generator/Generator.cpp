@@ -265,7 +265,6 @@ void GeneratorRun::resetState() {
     longestAccepted_ = 0;
     criterionShown_ = "CRUs 000";
     work_ = StoredTouch{};
-    workLeadHeadRows_.clear();
     userEndRanges_ = {};
     userBeginRows_ = {};
     userBeginGiven_ = {};
@@ -1591,17 +1590,10 @@ void GeneratorRun::comeRound() {
     const std::size_t keptPairs = parts_ > 1 ? pairs / static_cast<std::size_t>(parts_) : pairs;
     work_.calls = callString_.substr(0, 2 * keptPairs);
     work_.splices = parts_ > 1 ? splices.substr(0, std::min(splices.size(), keptPairs)) : splices;
-    // Between two touches that come round the search changes only the last leads, so only the
-    // lead-head texts whose rows have changed are written again.
-    work_.leadHeads.resize(keptPairs + 1);
-    workLeadHeadRows_.resize(keptPairs + 1, kNoWorkRow);
+    work_.leadHeadRows.assign(keptPairs + 1, -1);
     work_.observationPlaces.assign(keptPairs + 1, 0);
     for (std::size_t k = 1; k <= keptPairs; ++k) {
-        const int row = leadHeadRowAt(static_cast<int>(k));
-        if (workLeadHeadRows_[k] != row) {
-            workLeadHeadRows_[k] = row;
-            work_.leadHeads[k].assign(row < 0 ? std::string_view() : st_->rowText(row));
-        }
+        work_.leadHeadRows[k] = leadHeadRowAt(static_cast<int>(k));
         work_.observationPlaces[k] = callNodes_[k].obsPlace;
     }
 

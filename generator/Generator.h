@@ -45,8 +45,10 @@ struct GeneratedComposition {
     /// number); an upper-case first character marks a lead head the output shows.
     std::string calls;
     std::string splices; ///< spliced: one abbreviation letter per lead
-    /// Element k: the row after the k-th lead end (element 0 unused).
-    std::vector<std::string> leadHeads;
+    /// Element k: the row after the k-th lead end, as its index in the stage's tables
+    /// (element 0 unused; -1 where it is not known). Kept as numbers, so that listing a
+    /// composition copies one small array rather than a text for every lead.
+    std::vector<int> leadHeadRows;
     /// Element k: the observation bell's place in the row before the k-th lead-end change.
     std::vector<int> observationPlaces;
     std::string analysisText;

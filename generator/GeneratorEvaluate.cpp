@@ -216,8 +216,8 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     c.music = letters;
     c.calls = work_.calls;
     c.splices = work_.splices;
-    c.leadHeads = work_.leadHeads;
-    c.leadHeads.resize(work_.calls.size() / 2 + 1);
+    c.leadHeadRows = work_.leadHeadRows;
+    c.leadHeadRows.resize(work_.calls.size() / 2 + 1, -1);
     c.observationPlaces = work_.observationPlaces;
 
     const bool showSplit = stage_ == 8 && !halfLeadMode_ && splitLeads >= 1;
@@ -280,9 +280,8 @@ void GeneratorRun::tryRotations() {
         const std::string partEnd = leadHeadText(static_cast<int>(pairs));
         if (partEnd.empty() || partEnd.back() != static_cast<char>('0' + stage_)) return;
     }
-    w.leadHeads.assign(static_cast<std::size_t>(d) + 1, std::string());
-    workLeadHeadRows_.clear(); // the texts are rotated in place from here on
-    for (int k = 1; k <= d; ++k) w.leadHeads[static_cast<std::size_t>(k)] = leadHeadText(k);
+    w.leadHeadRows.assign(static_cast<std::size_t>(d) + 1, -1);
+    for (int k = 1; k <= d; ++k) w.leadHeadRows[static_cast<std::size_t>(k)] = leadHeadRowAt(k);
     for (int j = 1; j <= rowsRung_; ++j)
         rowList_[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)] =
             rungRows_[static_cast<std::size_t>(j)];
@@ -294,13 +293,15 @@ void GeneratorRun::tryRotations() {
         if (w.observationPlaces.size() > 2)
             std::rotate(w.observationPlaces.begin() + 1, w.observationPlaces.begin() + 2,
                         w.observationPlaces.end());
-        const std::string f = w.leadHeads[1];
+        const int start = w.leadHeadRows[1];
         for (int k = 1; k < d; ++k)
-            w.leadHeads[static_cast<std::size_t>(k)] = w.leadHeads[static_cast<std::size_t>(k + 1)];
-        w.leadHeads[static_cast<std::size_t>(d)] = f;
+            w.leadHeadRows[static_cast<std::size_t>(k)] =
+                w.leadHeadRows[static_cast<std::size_t>(k + 1)];
+        w.leadHeadRows[static_cast<std::size_t>(d)] = start;
         const char startMark = w.calls[w.calls.size() - 2];
         if (startMark != 'B' && startMark != 'S' && startMark != 'P') continue;
-        if (static_cast<int>(f.size()) != stage_) continue;
+        if (start < 0) continue;
+        const std::string_view f = st_->rowText(start);
         // Under column headings the calls name the observation bell's positions and the
         // lead numbers of its courses: a rotation must start at a course end, where the
         // observation bell is home (not at a part end that moves it).
@@ -317,16 +318,21 @@ void GeneratorRun::tryRotations() {
             for (char& ch : row)
                 if (ch >= '1' && ch <= '8') ch = place[static_cast<std::size_t>(ch - '0')];
         };
-        for (auto& lh : w.leadHeads)
-            if (!lh.empty()) transpose(lh);
-        const std::string partEnd = w.leadHeads[pairs];
+        std::string row;
+        for (int& lh : w.leadHeadRows) {
+            if (lh < 0) continue;
+            row.assign(st_->rowText(lh));
+            transpose(row);
+            lh = rowIndexOf(row);
+        }
+        const int partEndRow = w.leadHeadRows[pairs];
+        const std::string partEnd(partEndRow < 0 ? std::string_view() : st_->rowText(partEndRow));
 
         std::vector<std::uint32_t>& from = snapshot_[static_cast<std::size_t>(b)];
         std::vector<std::uint32_t>& to = snapshot_[static_cast<std::size_t>(c)];
         to = staticRowState_;
         bool failed = false;
         int split = 0;
-        std::string row;
         for (int j = 1; j <= rowsRung_; ++j) {
             const int index = rowList_[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)];
             const std::uint32_t bits = from[static_cast<std::size_t>(index)] & rowbits::kPresent;

@@ -105,7 +105,7 @@ struct MethodNode {
 struct StoredTouch {
     std::string calls;
     std::string splices;
-    std::vector<std::string> leadHeads;
+    std::vector<int> leadHeadRows;
     std::vector<int> observationPlaces;
 };
 
@@ -229,6 +229,7 @@ private:
 
     // --- texts (CompositionText.cpp) --------------------------------------------------------
     std::string titleLine() const;
+    std::string leadHeadOf(const GeneratedComposition& c, std::size_t k) const;
     std::string callingEveryLeadEnd(const GeneratedComposition& c) const;
     std::string callingByPosition(const GeneratedComposition& c) const;
     std::string callingByLeadNumber(const GeneratedComposition& c) const;
@@ -502,9 +503,6 @@ private:
     int fewestSplitLeads_ = 9999, bestBalance_ = 9999, longestAccepted_ = 0;
     std::string criterionShown_;
     StoredTouch work_;
-    /// The row each of work_.leadHeads was last written from (kNoWorkRow: not known).
-    std::vector<int> workLeadHeadRows_;
-    static constexpr int kNoWorkRow = -2;
 
     // An inherited opening.
     CompositionModel model_;
