@@ -163,7 +163,7 @@ int commandGenerate(const std::vector<std::string>& args) {
               << report.found << '\n'
               << report.elapsed << '\n'
               << failuresPanel(report.failures) << ", " << generator.rowsTried() << " rows tried, "
-              << generator.leadsTried() << " leads tried, " << generator.leadEndsTried()
+              << generator.leadsTried() << " lead bodies and " << generator.leadEndsTried()
               << " lead ends tried\n";
     const std::string date = clock.shortDate();
     if (texts) {

@@ -84,12 +84,12 @@ void BM_Generate(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 
-// The pinned searches (their results are checked by the tests), with rows, leads and lead
-// ends tried per second. A lead is counted for every lead body the search begins to prove,
+// The pinned searches (their results are checked by the tests), with rows, lead bodies and
+// lead ends tried per second. A lead body is counted for every body the search begins to prove,
 // whether it proves true or fails at its first false row; a lead end for every plain, bob or
 // single lead end it tries, whether its row is true or not (each is a new lead head, and a
 // search that proves lead by lead counts a lead there). `fromTables` is the share of the
-// leads proved from the lead tables.
+// bodies proved from the lead tables.
 void runPinnedSearch(benchmark::State& state, LeadProofs proofs) {
     const auto& search = benchsearch::kPinnedSearches[state.range(0)];
     GeneratorSettings settings;
@@ -115,7 +115,7 @@ void runPinnedSearch(benchmark::State& state, LeadProofs proofs) {
     }
     state.counters["rowsTriedPerSecond"] =
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
-    state.counters["leadsTriedPerSecond"] =
+    state.counters["leadBodiesPerSecond"] =
         benchmark::Counter(static_cast<double>(leads), benchmark::Counter::kIsRate);
     state.counters["leadEndsTriedPerSecond"] =
         benchmark::Counter(static_cast<double>(leadEnds), benchmark::Counter::kIsRate);

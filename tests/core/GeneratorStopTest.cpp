@@ -216,7 +216,8 @@ void expectSameStop(const SearchRun& rowByRow, const SearchRun& tables) {
 TEST(GeneratorStop, AStopAtABreathLeavesWhatTheRowTestLeaves) {
     // Leads proved from the lead tables keep their counters apart while the search runs and
     // write them out when it stops; a stop at any breath must leave what the row-by-row proof
-    // leaves there: failures, rows and leads tried, the rows of the touch and the longest.
+    // leaves there: failures, rows, lead bodies and lead ends tried, the rows of the touch and
+    // the longest.
     const char* const searches[] = {
         kSettings,
         // Tenors together: lead ends that part them, the finish row, the length limit.
