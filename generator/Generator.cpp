@@ -1450,6 +1450,11 @@ void GeneratorRun::recordLeadHeadAt(int row, int leadNumber, bool always) {
 
 void GeneratorRun::countFailure() {
     ++failures;
+    failureCounted();
+}
+
+// What follows each failure once it is counted: the failure limit, and the events.
+void GeneratorRun::failureCounted() {
     if (settings_.stopCondition == StopCondition::Failures && failures == settings_.failureLimit)
         stopRequested.store(true, std::memory_order_relaxed);
     // Every 50 failures the windows may handle a Stop and redraw the progress.

@@ -183,6 +183,7 @@ private:
     std::uint32_t countLeadEnd(int tenorsApart, CallNode& node);
     CallNode& pushOpeningCallNode(int type, int method);
     void countFailure();
+    void failureCounted();
     void clash(int depth);
     bool partEndPasses(int rowIndex) const;
     void recordLeadHead(bool always);

@@ -579,12 +579,8 @@ int GeneratorRun::failuresToEvent() const {
 // the failure limit, while the touch has `rowsNow` rows. It is kept out of line so that the
 // loop counts every other failure in place.
 void GeneratorRun::heldFailureEvent(int rowsNow) {
-    if (settings_.stopCondition == StopCondition::Failures && failures == settings_.failureLimit)
-        stopRequested.store(true, std::memory_order_relaxed);
-    if (failures % 50 == 0) {
-        rowsRung_ = rowsNow;
-        pump();
-    }
+    rowsRung_ = rowsNow; // the loop's own count is written out whenever it hands back
+    failureCounted();
     heldFailuresToEvent_ = failuresToEvent();
 }
 
