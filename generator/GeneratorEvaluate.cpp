@@ -294,10 +294,7 @@ void GeneratorRun::tryRotations() {
             std::rotate(w.observationPlaces.begin() + 1, w.observationPlaces.begin() + 2,
                         w.observationPlaces.end());
         const int start = w.leadHeadRows[1];
-        for (int k = 1; k < d; ++k)
-            w.leadHeadRows[static_cast<std::size_t>(k)] =
-                w.leadHeadRows[static_cast<std::size_t>(k + 1)];
-        w.leadHeadRows[static_cast<std::size_t>(d)] = start;
+        std::rotate(w.leadHeadRows.begin() + 1, w.leadHeadRows.begin() + 2, w.leadHeadRows.end());
         const char startMark = w.calls[w.calls.size() - 2];
         if (startMark != 'B' && startMark != 'S' && startMark != 'P') continue;
         if (start < 0) continue;
