@@ -108,10 +108,13 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
 
     // Combination roll-ups: the 144 rows with the back bells in rounds and two of 4, 5, 6 just
     // before them lie in three ranges of indexes below rounds.
-    int crus = 0;
+    // A touch held partly in the tables counts those of its bodies there, and reads the rest
+    // from the row states (a true touch holds no row twice).
+    int crus = heldToo ? heldCrus_ : 0;
     for (const auto& [lo, hi] : cruRanges())
         for (int i = lo; i <= hi; ++i)
-            if (present(i)) ++crus;
+            crus +=
+                heldToo ? (snap[static_cast<std::size_t>(i)] & rowbits::kPresent) != 0 : present(i);
 
     // User rows.
     int userTotal = 0;

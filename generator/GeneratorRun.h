@@ -423,13 +423,17 @@ private:
     bool heldBits_ = false;
     std::vector<std::uint64_t> proofBits_;
     /// The evaluation of a touch that comes round asks whether a few rows are in it (the
-    /// roll-ups, the user rows, the named rows): `askedRow_` is 1 for those; `askedStart_`
-    /// gives, for each lead body once asked, where the list of those among its rows begins in
-    /// `askedRows_` (each list ends in kNoAskedRow); `heldAsked_` holds `askedTouch_`, the
-    /// number of the touch being evaluated, for such a row that the touch holds in a body
-    /// held in the tables (so the marks of the touch before need no clearing).
+    /// user rows, the named rows): `askedRow_` is 1 for those; `askedStart_` gives, for each
+    /// lead body once asked, where the list of those among its rows begins in `askedRows_`
+    /// (each list ends in kNoAskedRow); `heldAsked_` holds `askedTouch_`, the number of the
+    /// touch being evaluated, for such a row that the touch holds in a body held in the
+    /// tables (so the marks of the touch before need no clearing). The roll-ups, a fifth of
+    /// the rows on Minor, are counted instead: `bodyCrus_` holds each body's own (once
+    /// asked), and `heldCrus_` their sum over the bodies the touch holds.
     std::vector<std::uint8_t> askedRow_;
     std::vector<std::int32_t> askedStart_;
+    std::vector<std::uint16_t> bodyCrus_;
+    int heldCrus_ = 0;
     std::vector<std::uint16_t> askedRows_;
     std::vector<std::uint32_t> heldAsked_;
     std::uint32_t askedTouch_ = 0;

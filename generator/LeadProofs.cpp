@@ -192,8 +192,6 @@ void GeneratorRun::startLeadProofs() {
     const auto ask = [this, rows](int row) {
         if (row >= 0 && row < rows) askedRow_[static_cast<std::size_t>(row)] = 1;
     };
-    for (const auto& [lo, hi] : cruRanges())
-        for (int row = lo; row <= hi; ++row) ask(row);
     for (const auto& range : userEndRanges_)
         if (range)
             for (int row = range->first; row <= range->second; ++row) ask(row);
@@ -204,6 +202,7 @@ void GeneratorRun::startLeadProofs() {
         for (const int row : {music.queens, music.tittums, music.whittingtons, 0}) ask(row);
     }
     askedStart_.assign(leads, -1);
+    bodyCrus_.assign(leads, 0);
     askedRows_.clear();
     heldAsked_.assign(static_cast<std::size_t>(rows) + 1, 0);
     askedTouch_ = 0;
@@ -284,6 +283,7 @@ void GeneratorRun::releaseLeadProofs() {
     proofSeen_ = {};
     askedRow_ = {};
     askedStart_ = {};
+    bodyCrus_ = {};
     askedRows_ = {};
     heldAsked_ = {};
     heldLeads_ = {};
@@ -480,8 +480,9 @@ std::uint32_t GeneratorRun::heldInLeads(int row) const {
 
 // Marks the rows that the evaluation of a touch that has come round asks about in the bodies
 // it holds in the tables, so that it reads one word for such a row instead of the list of the
-// bodies that hold it.
+// bodies that hold it, and counts the roll-ups of those bodies.
 void GeneratorRun::markHeldAsked() {
+    heldCrus_ = 0;
     if (!leadProofsOn_) return;
     if (++askedTouch_ == 0) {
         // After 2^32 touches the numbers begin again from marks all cleared.
@@ -489,18 +490,26 @@ void GeneratorRun::markHeldAsked() {
         askedTouch_ = 1;
     }
     const std::uint32_t value = askedTouch_;
-    forEachHeldBody(
-        [this, value](const MethodNode&, std::size_t at, int width, const std::uint16_t* lead) {
-            if (askedStart_[at] < 0) {
-                askedStart_[at] = static_cast<std::int32_t>(askedRows_.size());
-                for (int i = 0; i < width; ++i)
-                    if (askedRow_[lead[i]]) askedRows_.push_back(lead[i]);
-                askedRows_.push_back(kNoAskedRow);
+    const auto crus = cruRanges();
+    int total = 0;
+    forEachHeldBody([this, value, &crus, &total](const MethodNode&, std::size_t at, int width,
+                                                 const std::uint16_t* lead) {
+        if (askedStart_[at] < 0) {
+            askedStart_[at] = static_cast<std::int32_t>(askedRows_.size());
+            int count = 0;
+            for (int i = 0; i < width; ++i) {
+                if (askedRow_[lead[i]]) askedRows_.push_back(lead[i]);
+                for (const auto& [lo, hi] : crus) count += lead[i] >= lo && lead[i] <= hi;
             }
-            for (const std::uint16_t* row = askedRows_.data() + askedStart_[at];
-                 *row != kNoAskedRow; ++row)
-                heldAsked_[*row] = value;
-        });
+            askedRows_.push_back(kNoAskedRow);
+            bodyCrus_[at] = static_cast<std::uint16_t>(count);
+        }
+        total += bodyCrus_[at];
+        for (const std::uint16_t* row = askedRows_.data() + askedStart_[at]; *row != kNoAskedRow;
+             ++row)
+            heldAsked_[*row] = value;
+    });
+    heldCrus_ = total;
 }
 
 // A body held in the tables, or given up, in a run that marks them: its rows that the lists
