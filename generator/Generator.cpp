@@ -1567,7 +1567,9 @@ void GeneratorRun::testRow(std::uint32_t leadEndMark, std::uint32_t held, bool c
     }
 }
 
-void GeneratorRun::comeRound() {
+// `heldCrus`: the roll-ups of the bodies held in the tables, where the caller has counted
+// them (-1: they are counted here).
+void GeneratorRun::comeRound(int heldCrus) {
     // The finish row is recorded as the last lead head for the texts. The touch is then
     // abandoned, and a touch that came round inside a lead keeps its last lead end (another
     // method may be tried for the lead), so that lead end's record is put back afterwards.
@@ -1603,7 +1605,7 @@ void GeneratorRun::comeRound() {
     }
 
     const std::size_t before = solutions.size();
-    markHeldAsked();
+    markHeldAsked(heldCrus);
     const Evaluation ev = evaluateTouch(splitLeads_, true);
     if (ev.accepted && ev.allMethodsUsed && before == 0 && !solutions.empty()) lockSplices_ = false;
     if (settings_.allowRotations && atLeadEnd_ && rowsRung_ % 2 == 0 && rotationsPossible_ &&

@@ -188,7 +188,7 @@ private:
     bool partEndPasses(int rowIndex) const;
     void recordLeadHead(bool always);
     void recordLeadHeadAt(int row, int leadNumber, bool always);
-    void comeRound();
+    void comeRound(int heldCrus = -1);
     void pump();
 
     // --- proving whole leads from tables (LeadProofs.cpp) -----------------------------------
@@ -199,7 +199,9 @@ private:
     std::uint32_t heldInLeads(int row) const;
     std::uint32_t headHeldInLeads(int head) const;
     void markHeldBody(int slot, int head, bool held);
-    void markHeldAsked();
+    void markHeldAsked(int heldCrus);
+    int crusHeldBelow(int depth);
+    [[gnu::noinline]] int loopCrus(int d0, int n);
     /// The three ranges of row indexes that hold the combination roll-ups.
     std::array<std::pair<int, int>, 3> cruRanges() const;
     void failAfter(int base, int taken);
@@ -386,6 +388,7 @@ private:
         /// The row of the body that is the finish row, or 0: the list then ends there, as
         /// the body is never rung beyond it, and only the whole-lead loop reads it.
         std::uint8_t finishAt = 0;
+        std::uint8_t crus = 0; ///< the combination roll-ups among the body's rows
     };
     std::vector<ProofIndex> proofIndex_; ///< [slot * leadHeads_ + head]
     std::vector<LeadProofEntry> proofPool_;
@@ -422,17 +425,18 @@ private:
     static constexpr std::size_t kBitLeads = 64 * kBitWords;
     bool heldBits_ = false;
     std::vector<std::uint64_t> proofBits_;
-    /// The evaluation of a touch that comes round asks whether a few rows are in it (the
-    /// user rows, the named rows): `askedRow_` is 1 for those; `askedStart_` gives, for each
-    /// lead body once asked, where the list of those among its rows begins in `askedRows_`
-    /// (each list ends in kNoAskedRow); `heldAsked_` holds `askedTouch_`, the number of the
-    /// touch being evaluated, for such a row that the touch holds in a body held in the
-    /// tables (so the marks of the touch before need no clearing). The roll-ups, a fifth of
-    /// the rows on Minor, are counted instead: `bodyCrus_` holds each body's own (once
-    /// asked), and `heldCrus_` their sum over the bodies the touch holds.
+    /// The evaluation of a touch that comes round asks whether a few rows are in it: the
+    /// user rows are marked (`askedRow_` is 1 for those, `askedAny_` says whether there are
+    /// any); `askedStart_` gives, for each lead body once asked, where the list of those among
+    /// its rows begins in `askedRows_` (each list ends in kNoAskedRow); `heldAsked_` holds
+    /// `askedTouch_`, the number of the touch being evaluated, for such a row that the touch
+    /// holds in a body held in the tables (so the marks of the touch before need no
+    /// clearing). The named rows, four in all, are looked up in the lists. The roll-ups, a
+    /// fifth of the rows on Minor, are counted instead: each body's list knows its own
+    /// (`ProofIndex::crus`), and `heldCrus_` is their sum over the bodies the touch holds.
     std::vector<std::uint8_t> askedRow_;
+    bool askedAny_ = false;
     std::vector<std::int32_t> askedStart_;
-    std::vector<std::uint16_t> bodyCrus_;
     int heldCrus_ = 0;
     std::vector<std::uint16_t> askedRows_;
     std::vector<std::uint32_t> heldAsked_;

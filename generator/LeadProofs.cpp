@@ -197,12 +197,8 @@ void GeneratorRun::startLeadProofs() {
             for (int row = range->first; row <= range->second; ++row) ask(row);
     for (const auto& list : userBeginRows_)
         for (const int row : list) ask(row);
-    if (stage_ >= 6) {
-        const MusicalRowIndexes& music = kMusicalRowIndexes[static_cast<std::size_t>(stage_ - 6)];
-        for (const int row : {music.queens, music.tittums, music.whittingtons, 0}) ask(row);
-    }
+    askedAny_ = std::find(askedRow_.begin(), askedRow_.end(), 1) != askedRow_.end();
     askedStart_.assign(leads, -1);
-    bodyCrus_.assign(leads, 0);
     askedRows_.clear();
     heldAsked_.assign(static_cast<std::size_t>(rows) + 1, 0);
     askedTouch_ = 0;
@@ -283,7 +279,6 @@ void GeneratorRun::releaseLeadProofs() {
     proofSeen_ = {};
     askedRow_ = {};
     askedStart_ = {};
-    bodyCrus_ = {};
     askedRows_ = {};
     heldAsked_ = {};
     heldLeads_ = {};
@@ -314,6 +309,9 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     std::vector<std::size_t> marked;
     std::vector<LeadProofEntry> ownRows;
     int finishAt = 0;
+    int crus = 0;
+    for (const auto& [lo, hi] : cruRanges())
+        for (int i = 0; i < body.width; ++i) crus += lead[i] >= lo && lead[i] <= hi;
     // The rows up to the finish row: the body is not rung beyond it.
     for (int i = 0; i < body.width && finishAt == 0; ++i) {
         const int row = lead[i];
@@ -353,6 +351,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     proofIndex_[at].start = static_cast<std::int32_t>(first);
     proofIndex_[at].leads = static_cast<std::uint16_t>(leads);
     proofIndex_[at].finishAt = static_cast<std::uint8_t>(finishAt);
+    proofIndex_[at].crus = static_cast<std::uint8_t>(crus);
 }
 
 // Where the list of the body of lead head `head` in `slot` is, when the tables can prove that
@@ -478,38 +477,67 @@ std::uint32_t GeneratorRun::heldInLeads(int row) const {
     return 0;
 }
 
-// Marks the rows that the evaluation of a touch that has come round asks about in the bodies
-// it holds in the tables, so that it reads one word for such a row instead of the list of the
-// bodies that hold it, and counts the roll-ups of those bodies.
-void GeneratorRun::markHeldAsked() {
+// Counts the roll-ups of the bodies a touch that has come round holds in the tables, and marks
+// the user rows among their rows, so that the evaluation reads one word for such a row
+// instead of the list of the bodies that hold it. `heldCrus`, when not -1, is the count
+// already made by the whole-lead loop.
+void GeneratorRun::markHeldAsked(int heldCrus) {
     heldCrus_ = 0;
     if (!leadProofsOn_) return;
+    heldCrus_ = heldCrus >= 0 ? heldCrus : crusHeldBelow(methodDepth_ + 1);
+    if (!askedAny_) return;
     if (++askedTouch_ == 0) {
         // After 2^32 touches the numbers begin again from marks all cleared.
         std::fill(heldAsked_.begin(), heldAsked_.end(), 0);
         askedTouch_ = 1;
     }
     const std::uint32_t value = askedTouch_;
-    const auto crus = cruRanges();
-    int total = 0;
-    forEachHeldBody([this, value, &crus, &total](const MethodNode&, std::size_t at, int width,
-                                                 const std::uint16_t* lead) {
-        if (askedStart_[at] < 0) {
-            askedStart_[at] = static_cast<std::int32_t>(askedRows_.size());
-            int count = 0;
-            for (int i = 0; i < width; ++i) {
-                if (askedRow_[lead[i]]) askedRows_.push_back(lead[i]);
-                for (const auto& [lo, hi] : crus) count += lead[i] >= lo && lead[i] <= hi;
+    forEachHeldBody(
+        [this, value](const MethodNode&, std::size_t at, int width, const std::uint16_t* lead) {
+            if (askedStart_[at] < 0) {
+                askedStart_[at] = static_cast<std::int32_t>(askedRows_.size());
+                for (int i = 0; i < width; ++i)
+                    if (askedRow_[lead[i]]) askedRows_.push_back(lead[i]);
+                askedRows_.push_back(kNoAskedRow);
             }
-            askedRows_.push_back(kNoAskedRow);
-            bodyCrus_[at] = static_cast<std::uint16_t>(count);
+            for (const std::uint16_t* row = askedRows_.data() + askedStart_[at];
+                 *row != kNoAskedRow; ++row)
+                heldAsked_[*row] = value;
+        });
+}
+
+// The roll-ups of the bodies held in the tables above depth `depth` of the method stack: from
+// a body's list, or from its rows where it has none (the bodies the touch held when the
+// tables were started).
+int GeneratorRun::crusHeldBelow(int depth) {
+    int total = 0;
+    const auto ranges = cruRanges();
+    for (int d = 1; d < depth && d <= methodDepth_; ++d) {
+        const MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+        if (e.leadHead < 0) continue;
+        const ProofIndex& proof = proofIndex_[static_cast<std::size_t>(e.leadSlot) *
+                                                  static_cast<std::size_t>(leadHeads_) +
+                                              static_cast<std::size_t>(e.leadHead)];
+        if (proof.start >= 0) {
+            total += proof.crus;
+            continue;
         }
-        total += bodyCrus_[at];
-        for (const std::uint16_t* row = askedRows_.data() + askedStart_[at]; *row != kNoAskedRow;
-             ++row)
-            heldAsked_[*row] = value;
-    });
-    heldCrus_ = total;
+        LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(
+            slotMethod_[static_cast<std::size_t>(e.leadSlot)])];
+        const std::uint16_t* lead = leadRowsFrom(body, headRow_[e.leadHead]);
+        for (const auto& [lo, hi] : ranges)
+            for (int i = 0; i < body.width; ++i) total += lead[i] >= lo && lead[i] <= hi;
+    }
+    return total;
+}
+
+// The same for the whole-lead loop begun at depth `d0`, whose first `n` leads are held: their
+// roll-ups are read from their lists. Kept out of line, away from the loop.
+int GeneratorRun::loopCrus(int d0, int n) {
+    int total = crusHeldBelow(d0);
+    for (int i = 0; i < n; ++i)
+        total += proofIndex_[heldLeads_[static_cast<std::size_t>(i)].head].crus;
+    return total;
 }
 
 // A body held in the tables, or given up, in a run that marks them: its rows that the lists
@@ -934,7 +962,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 leave(counters(), cleanNodes, false, false, finishRow);
                 writeBack(top, cleanPairs, true);
                 cleanNodes = cleanPairs = top;
-                comeRound();
+                comeRound(loopCrus(d0, top));
                 tried = rowsTried;
                 heldFailuresToEvent_ = failuresToEvent();
                 // A run that stops here keeps the rows, as row by row.
@@ -1156,7 +1184,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 writeBack(top, cleanPairs, false);
                 cleanPairs = top;
                 atLeadHead_ = true;
-                comeRound();
+                comeRound(loopCrus(d0, top + 1));
                 atLeadHead_ = false;
                 rows = rowsRung_;
                 longest = longestReached_;
