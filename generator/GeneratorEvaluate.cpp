@@ -7,6 +7,7 @@
 #include "core/LookupTables.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace tollmarch {
@@ -16,6 +17,14 @@ namespace {
 // " 12": a number with one blank before it, as the listing and the analysis write them.
 std::string spaced(long long n) {
     return " " + std::to_string(n);
+}
+
+// The same appended in place, as a listed touch's texts are written.
+void addSpaced(std::string& s, long long n) {
+    char digits[24];
+    digits[0] = ' ';
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, n).ptr;
+    s.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 std::string lastChars(const std::string& s, std::size_t n) {
@@ -225,37 +234,75 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
 
     const bool showSplit = stage_ == 8 && !halfLeadMode_ && splitLeads >= 1;
     std::string& a = c.analysisText;
+    a.reserve(64 + userBlock.size() + names.size());
     if (shownStartOffset_ != 0) {
-        if (settings_.start == StartKind::Snap)
+        if (settings_.start == StartKind::Snap) {
             a += "Snap Start\r\n";
-        else
-            a += "Start=" + std::to_string(shownStartOffset_) + "\r\n";
+        } else {
+            a += "Start=";
+            a += std::to_string(shownStartOffset_);
+            a += "\r\n";
+        }
     }
-    a += ";" + spaced(rowsRung_) + " Changes";
-    if (p > 1) a += spaced(p) + " Parts";
-    a += spaced(crus) + "cru \r\n";
-    if (!names.empty()) a += "; " + names + "\r\n";
+    a += ';';
+    addSpaced(a, rowsRung_);
+    a += " Changes";
+    if (p > 1) {
+        addSpaced(a, p);
+        a += " Parts";
+    }
+    addSpaced(a, crus);
+    a += "cru \r\n";
+    if (!names.empty()) {
+        a += "; ";
+        a += names;
+        a += "\r\n";
+    }
     a += userBlock;
-    if (userTotal >= 1)
-        a += ";" + spaced(userTotal) + " Total User Row" + (userTotal == 1 ? "" : "s") + "\r\n";
+    if (userTotal >= 1) {
+        a += ';';
+        addSpaced(a, userTotal);
+        a += userTotal == 1 ? " Total User Row\r\n" : " Total User Rows\r\n";
+    }
     if (showSplit) {
         const int k = splitLeads * p;
-        a += ";" + spaced(k) + " Lead" + (k == 1 ? "" : "s") + " with Split Tenors\r\n";
+        a += ';';
+        addSpaced(a, k);
+        a += k == 1 ? " Lead with Split Tenors\r\n" : " Leads with Split Tenors\r\n";
         if (openingRung_ || inheriting_) a += "; in generated section.\r\n";
     }
-    if (splicing_ && splices.size() >= 2)
-        a += ";" + spaced(methodChanges) + " Change" + (methodChanges == 1 ? "" : "s") +
-             " of Method\r\n";
+    if (splicing_ && splices.size() >= 2) {
+        a += ';';
+        addSpaced(a, methodChanges);
+        a += methodChanges == 1 ? " Change of Method\r\n" : " Changes of Method\r\n";
+    }
 
     std::string& line = c.listingLine;
-    line = std::to_string(number) + ")" + spaced(rowsRung_) + "ch" + spaced(touchCalls_) + "cls" +
-           spaced(crus) + "cru";
-    if (userTotal >= 1) line += spaced(userTotal) + "usr ";
+    line.reserve(48);
+    line += std::to_string(number);
+    line += ')';
+    addSpaced(line, rowsRung_);
+    line += "ch";
+    addSpaced(line, touchCalls_);
+    line += "cls";
+    addSpaced(line, crus);
+    line += "cru";
+    if (userTotal >= 1) {
+        addSpaced(line, userTotal);
+        line += "usr ";
+    }
     line += letters;
-    if (showSplit) line += spaced(splitLeads * p) + "sp";
+    if (showSplit) {
+        addSpaced(line, splitLeads * p);
+        line += "sp";
+    }
     if (splicing_) {
-        line += spaced(balance) + "bal";
-        if (splices.size() >= 2) line += spaced(methodChanges) + "com";
+        addSpaced(line, balance);
+        line += "bal";
+        if (splices.size() >= 2) {
+            addSpaced(line, methodChanges);
+            line += "com";
+        }
     }
 
     solutions.push_back(std::move(c));

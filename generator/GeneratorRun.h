@@ -438,6 +438,7 @@ private:
     bool askedAny_ = false;
     std::vector<std::int32_t> askedStart_;
     int heldCrus_ = 0;
+    int loopCrusBelow_ = -1; ///< those of the bodies below the whole-lead loop, once counted
     std::vector<std::uint16_t> askedRows_;
     std::vector<std::uint32_t> heldAsked_;
     std::uint32_t askedTouch_ = 0;

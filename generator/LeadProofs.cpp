@@ -534,7 +534,9 @@ int GeneratorRun::crusHeldBelow(int depth) {
 // The same for the whole-lead loop begun at depth `d0`, whose first `n` leads are held: their
 // roll-ups are read from their lists. Kept out of line, away from the loop.
 int GeneratorRun::loopCrus(int d0, int n) {
-    int total = crusHeldBelow(d0);
+    // The bodies below the loop stay as they are while it runs: they are counted once.
+    if (loopCrusBelow_ < 0) loopCrusBelow_ = crusHeldBelow(d0);
+    int total = loopCrusBelow_;
     for (int i = 0; i < n; ++i)
         total += proofIndex_[heldLeads_[static_cast<std::size_t>(i)].head].crus;
     return total;
@@ -860,6 +862,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         return Counters{top, rows, split, bobs, singles, longest, tried, proved, endsTried};
     };
     heldFailuresToEvent_ = failuresToEvent();
+    loopCrusBelow_ = -1;
     // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
     // returns whether the run is to stop. Made in place at each of its calls (left to
     // itself, the compiler calls it, which costs every search some 3 %).
