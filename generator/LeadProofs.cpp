@@ -869,7 +869,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
     const auto failed = [this](int rowsNow) __attribute__((always_inline)) {
         leadIsTrue_ = false;
         ++failures;
-        if (--heldFailuresToEvent_ == 0) heldFailureEvent(rowsNow);
+        if (--heldFailuresToEvent_ == 0) [[unlikely]]
+            heldFailureEvent(rowsNow);
         return stopRequested.load(std::memory_order_relaxed);
     };
 
@@ -892,10 +893,12 @@ bool GeneratorRun::searchHeldLeadsAs() {
     for (;;) {
         // --- The method step: the body of lead top + 1.
         const int j = top + 1;
-        if (j >= leadsEnd) break;
-        if (anyLoose && looseIn[head] != 0) break;
+        if (j >= leadsEnd) [[unlikely]]
+            break;
+        if (anyLoose && looseIn[head] != 0) [[unlikely]]
+            break;
         ProofIndex proof = proofs[head];
-        if (proof.start < 0) {
+        if (proof.start < 0) [[unlikely]] {
             if (proof.start == -1) {
                 buildLeadProof(0, head);
                 pool = proofPool_.data();
@@ -904,7 +907,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             if (proof.start < 0) break;
         }
         int last = width + 1; // the first row that does not count
-        if (rows > wholeUpTo) {
+        if (rows > wholeUpTo) [[unlikely]] {
             last = genMax - rows + 1;
             if (last < 1) break;
         }
@@ -944,7 +947,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
         }
         const int k = first <= static_cast<std::uint32_t>(last) ? static_cast<int>(first) : 0;
         bool withdraw = true;
-        if (const int finishAt = proof.finishAt; finishAt != 0 && k == 0 && last > finishAt) {
+        if (const int finishAt = proof.finishAt; finishAt != 0 && k == 0 && last > finishAt)
+            [[unlikely]] {
             // The body reaches the finish row, true and within the length limit: the touch
             // comes round there, if it is long enough, and the body is abandoned either way.
             tried += finishAt;
@@ -1012,7 +1016,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             longest = std::max(longest, rows);
             leadIsTrue_ = true;
             // --- The call step: a new entry.
-            if (j >= callEnd) {
+            if (j >= callEnd) [[unlikely]] {
                 leave(counters(), cleanNodes, true, false, info[head].last);
                 writeBack(top, cleanPairs, true);
                 return true;
@@ -1027,7 +1031,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             }
             L.choice = static_cast<std::uint16_t>(key * 6 + 1);
             L.apart = 0;
-            if (longest > longestShown_) {
+            if (longest > longestShown_) [[unlikely]] {
                 longestShown_ = longest;
                 if (listener) {
                     sync(counters());
@@ -1040,7 +1044,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         // --- The call step: withdraw the last lead end if it is to go, then the next one.
         for (;;) {
             if (withdraw) {
-                if (top < 0) {
+                if (top < 0) [[unlikely]] {
                     // The lead end this loop began above is the call step's to withdraw.
                     backtrackCall_ = true;
                     leave(counters(), cleanNodes, true, true, firstLeadRow());
@@ -1120,7 +1124,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             const int row = from.end[t];
             const int r = rows;
             int next = from.quickHead[t];
-            if (next >= 0) {
+            if (next >= 0) [[likely]] {
                 // Most lead ends: the row alone is tested (the tenors are as they were, so
                 // the touch is within the split-lead limit as it was before).
                 ++tried;
@@ -1152,7 +1156,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 withdraw = false;
                 continue;
             }
-            if (next == kFinishRow) {
+            if (next == kFinishRow) [[unlikely]] {
                 // The finish row, a lead head, reached with the tenors as they were: tested
                 // here, and only a touch that comes round is written out for its evaluation.
                 next = from.endHead[t];
@@ -1200,7 +1204,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 }
                 continue;
             }
-            if (next == kPartsTenors) {
+            if (next == kPartsTenors) [[unlikely]] {
                 // A lead end that parts the tenors beyond the limit fails whatever the row holds.
                 ++tried;
                 rung[r + 1] = row;
