@@ -1284,11 +1284,12 @@ void GeneratorRun::appendPair(int type) {
 
 // The two characters of a lead end of type `type` at call-stack entry `node`.
 void GeneratorRun::appendPairOf(int type, const CallNode& node) {
-    if (type == kPlain) {
-        callString_ += "p-";
-        return;
-    }
-    callString_ += kTypeLetters[static_cast<std::size_t>(type)];
+    const std::array<char, 2> pair = pairOf(type, node);
+    callString_.append(pair.data(), pair.size());
+}
+
+std::array<char, 2> GeneratorRun::pairOf(int type, const CallNode& node) const {
+    if (type == kPlain) return {'p', '-'};
     char position = '?';
     if (byLeadNumber_) {
         if (node.leadNumber >= 1 && node.leadNumber <= static_cast<int>(kLeadNumberLetters.size()))
@@ -1297,7 +1298,7 @@ void GeneratorRun::appendPairOf(int type, const CallNode& node) {
         position =
             positionLetter_[type == kSingle ? 1 : 0][static_cast<std::size_t>(node.obsPlace)];
     }
-    callString_ += position;
+    return {kTypeLetters[static_cast<std::size_t>(type)], position};
 }
 
 void GeneratorRun::callStep() {
@@ -1430,7 +1431,11 @@ void GeneratorRun::recordLeadHead(bool always) {
 // The lead head `row` after the last pair of the call string, whose lead number is
 // `leadNumber`.
 void GeneratorRun::recordLeadHeadAt(int row, int leadNumber, bool always) {
-    const int k = static_cast<int>(callString_.size() / 2);
+    recordLeadHeadOfPair(static_cast<int>(callString_.size() / 2), row, leadNumber, always);
+}
+
+// The same for the k-th pair of the call string.
+void GeneratorRun::recordLeadHeadOfPair(int k, int row, int leadNumber, bool always) {
     if (k <= kMaxNodes + 1) leadHeadRows_[static_cast<std::size_t>(k)] = row;
     if (k == 0) return;
     bool record = always || !columnHeadings_;

@@ -172,6 +172,7 @@ private:
     int leadEndGroup() const;
     void appendPair(int type);
     void appendPairOf(int type, const CallNode& node);
+    std::array<char, 2> pairOf(int type, const CallNode& node) const;
     int takeChoice(CallNode& node) const;
     void withdrawTo(int count);
     void checkRow(std::uint32_t leadEndMark);
@@ -188,6 +189,7 @@ private:
     bool partEndPasses(int rowIndex) const;
     void recordLeadHead(bool always);
     void recordLeadHeadAt(int row, int leadNumber, bool always);
+    void recordLeadHeadOfPair(int k, int row, int leadNumber, bool always);
     void comeRound(int heldCrus = -1);
     void pump();
 

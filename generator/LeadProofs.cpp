@@ -795,11 +795,20 @@ bool GeneratorRun::searchHeldLeadsAs() {
     // lead end's record only when it has been found true.
     const auto writeBack = [this, c0, pairs0](int top, int clean, bool recordLast) {
         const int from = std::max(std::min(clean, top), 0);
-        callString_.resize(2 * (pairs0 + static_cast<std::size_t>(from)));
-        for (int k = c0 + 1 + from; k <= callDepth_; ++k) {
+        const int first = c0 + 1 + from;
+        const std::size_t kept = pairs0 + static_cast<std::size_t>(from);
+        callString_.resize(2 *
+                           (kept + static_cast<std::size_t>(std::max(callDepth_ - first + 1, 0))));
+        char* out = callString_.data() + 2 * kept;
+        for (int k = first; k <= callDepth_; ++k, out += 2) {
             const CallNode& n = callNodes_[static_cast<std::size_t>(k)];
-            appendPairOf(n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))], n);
-            if (k < callDepth_ || recordLast) recordLeadHeadAt(n.leadHeadRow, n.leadNumber, false);
+            const std::array<char, 2> pair =
+                pairOf(n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))], n);
+            out[0] = pair[0];
+            out[1] = pair[1];
+            if (k < callDepth_ || recordLast)
+                recordLeadHeadOfPair(static_cast<int>(kept) + k - first + 1, n.leadHeadRow,
+                                     n.leadNumber, false);
         }
     };
     // The run stops at the lead end just tried (at row `row`): everything is written out, the
