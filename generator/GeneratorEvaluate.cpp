@@ -12,6 +12,8 @@
 
 namespace tollmarch {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // " 12": a number with one blank before it, as the listing and the analysis write them.
@@ -168,10 +170,10 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     std::string letters, names;
     const bool queens = present(music.queens), tittums = present(music.tittums),
                whittingtons = present(music.whittingtons), backRounds = present(0);
-    if (queens) letters += "Q", names += "Queens ";
-    if (tittums) letters += "T", names += "Tittums ";
-    if (whittingtons) letters += "W", names += "Whittingtons ";
-    if (backRounds) letters += "B", names += "Back Rounds";
+    if (queens) letters += "Q"sv, names += "Queens "sv;
+    if (tittums) letters += "T"sv, names += "Tittums "sv;
+    if (whittingtons) letters += "W"sv, names += "Whittingtons "sv;
+    if (backRounds) letters += "B"sv, names += "Back Rounds"sv;
     if ((s.requireQueens && !queens) || (s.requireTittums && !tittums) ||
         (s.requireWhittingtons && !whittingtons) || (s.requireBackRounds && !backRounds))
         pass = false;
@@ -237,44 +239,44 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     a.reserve(64 + userBlock.size() + names.size());
     if (shownStartOffset_ != 0) {
         if (settings_.start == StartKind::Snap) {
-            a += "Snap Start\r\n";
+            a += "Snap Start\r\n"sv;
         } else {
-            a += "Start=";
+            a += "Start="sv;
             a += std::to_string(shownStartOffset_);
-            a += "\r\n";
+            a += "\r\n"sv;
         }
     }
     a += ';';
     addSpaced(a, rowsRung_);
-    a += " Changes";
+    a += " Changes"sv;
     if (p > 1) {
         addSpaced(a, p);
-        a += " Parts";
+        a += " Parts"sv;
     }
     addSpaced(a, crus);
-    a += "cru \r\n";
+    a += "cru \r\n"sv;
     if (!names.empty()) {
-        a += "; ";
+        a += "; "sv;
         a += names;
-        a += "\r\n";
+        a += "\r\n"sv;
     }
     a += userBlock;
     if (userTotal >= 1) {
         a += ';';
         addSpaced(a, userTotal);
-        a += userTotal == 1 ? " Total User Row\r\n" : " Total User Rows\r\n";
+        a += userTotal == 1 ? " Total User Row\r\n"sv : " Total User Rows\r\n"sv;
     }
     if (showSplit) {
         const int k = splitLeads * p;
         a += ';';
         addSpaced(a, k);
-        a += k == 1 ? " Lead with Split Tenors\r\n" : " Leads with Split Tenors\r\n";
-        if (openingRung_ || inheriting_) a += "; in generated section.\r\n";
+        a += k == 1 ? " Lead with Split Tenors\r\n"sv : " Leads with Split Tenors\r\n"sv;
+        if (openingRung_ || inheriting_) a += "; in generated section.\r\n"sv;
     }
     if (splicing_ && splices.size() >= 2) {
         a += ';';
         addSpaced(a, methodChanges);
-        a += methodChanges == 1 ? " Change of Method\r\n" : " Changes of Method\r\n";
+        a += methodChanges == 1 ? " Change of Method\r\n"sv : " Changes of Method\r\n"sv;
     }
 
     std::string& line = c.listingLine;
@@ -282,26 +284,26 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     line += std::to_string(number);
     line += ')';
     addSpaced(line, rowsRung_);
-    line += "ch";
+    line += "ch"sv;
     addSpaced(line, touchCalls_);
-    line += "cls";
+    line += "cls"sv;
     addSpaced(line, crus);
-    line += "cru";
+    line += "cru"sv;
     if (userTotal >= 1) {
         addSpaced(line, userTotal);
-        line += "usr ";
+        line += "usr "sv;
     }
     line += letters;
     if (showSplit) {
         addSpaced(line, splitLeads * p);
-        line += "sp";
+        line += "sp"sv;
     }
     if (splicing_) {
         addSpaced(line, balance);
-        line += "bal";
+        line += "bal"sv;
         if (splices.size() >= 2) {
             addSpaced(line, methodChanges);
-            line += "com";
+            line += "com"sv;
         }
     }
 
