@@ -947,17 +947,29 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 entry += 2;
             }
         }
+        // Where bodies mark their rows, each own row found true is marked at once (most
+        // bodies are true and held); a body that is not held clears them again.
         std::uint32_t first = entry->row;
-        for (entry = pool + proof.start + proof.leads + 1; entry->row < first; ++entry) {
-            if (rowbits::falseAfter(state[entry->index], rows + static_cast<int>(entry->row) - 1)) {
+        const LeadProofEntry* const ownRows = pool + proof.start + proof.leads + 1;
+        for (entry = ownRows; entry->row < first; ++entry) {
+            std::uint32_t& word = state[entry->index];
+            if (rowbits::falseAfter(word, rows + static_cast<int>(entry->row) - 1)) {
                 first = entry->row;
                 break;
             }
+            if constexpr (marks) word |= rowbits::kInHeldBody;
         }
+        const LeadProofEntry* const ownMarked = entry;
+        const auto clearOwnMarks = [state, ownRows, ownMarked] {
+            if constexpr (marks)
+                for (const LeadProofEntry* own = ownRows; own != ownMarked; ++own)
+                    state[own->index] &= ~rowbits::kInHeldBody;
+        };
         const int k = first <= static_cast<std::uint32_t>(last) ? static_cast<int>(first) : 0;
         bool withdraw = true;
         if (const int finishAt = proof.finishAt; finishAt != 0 && k == 0 && last > finishAt)
             [[unlikely]] {
+            clearOwnMarks();
             // The body reaches the finish row, true and within the length limit: the touch
             // comes round there, if it is long enough, and the body is abandoned either way.
             tried += finishAt;
@@ -996,6 +1008,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         } else if (k > 0 || last <= width) {
             // False at row k, or at the first row beyond the length limit: the rows before
             // it were taken and are withdrawn again, with the body's entry.
+            clearOwnMarks();
             const std::uint16_t* const rowsOf = rowsFrom(head);
             const int at = k > 0 ? k : last;
             const int taken = k > 0 ? k - 1 : last;
@@ -1019,7 +1032,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
         } else {
             held[head] = 0x8000u;
             if constexpr (kBits) heldWords[head / 64] |= std::uint64_t{1} << (head % 64);
-            if constexpr (marks) markOwnRows(pool + proof.start + proof.leads + 1, true);
             tried += width;
             rows += width;
             longest = std::max(longest, rows);
