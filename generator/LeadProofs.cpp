@@ -831,8 +831,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
             return false;
         }
     };
-    // A body held, or given up, where bodies mark their rows: `own` is its list's part of its
-    // own rows.
+    // A body given up, where bodies mark their rows (a body is marked as its list is read, and
+    // held): `own` is its list's part of its own rows.
     const auto markOwnRows = [state](const LeadProofEntry* own, bool on) {
         for (; own->row != kBeyondAnyRow; ++own)
             state[own->index] = on ? state[own->index] | rowbits::kInHeldBody
