@@ -203,6 +203,7 @@ private:
     void markHeldBody(int slot, int head, bool held);
     void markHeldAsked(int heldCrus);
     int crusHeldBelow(int depth);
+    int crusAmong(const std::uint16_t* rows, int count) const;
     [[gnu::noinline]] int loopCrus(int d0, int n);
     /// The three ranges of row indexes that hold the combination roll-ups.
     std::array<std::pair<int, int>, 3> cruRanges() const;

@@ -309,9 +309,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     std::vector<std::size_t> marked;
     std::vector<LeadProofEntry> ownRows;
     int finishAt = 0;
-    int crus = 0;
-    for (const auto& [lo, hi] : cruRanges())
-        for (int i = 0; i < body.width; ++i) crus += lead[i] >= lo && lead[i] <= hi;
+    const int crus = crusAmong(lead, body.width);
     // The rows up to the finish row: the body is not rung beyond it.
     for (int i = 0; i < body.width && finishAt == 0; ++i) {
         const int row = lead[i];
@@ -511,7 +509,6 @@ void GeneratorRun::markHeldAsked(int heldCrus) {
 // tables were started).
 int GeneratorRun::crusHeldBelow(int depth) {
     int total = 0;
-    const auto ranges = cruRanges();
     for (int d = 1; d < depth && d <= methodDepth_; ++d) {
         const MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
         if (e.leadHead < 0) continue;
@@ -524,11 +521,17 @@ int GeneratorRun::crusHeldBelow(int depth) {
         }
         LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(
             slotMethod_[static_cast<std::size_t>(e.leadSlot)])];
-        const std::uint16_t* lead = leadRowsFrom(body, headRow_[e.leadHead]);
-        for (const auto& [lo, hi] : ranges)
-            for (int i = 0; i < body.width; ++i) total += lead[i] >= lo && lead[i] <= hi;
+        total += crusAmong(leadRowsFrom(body, headRow_[e.leadHead]), body.width);
     }
     return total;
+}
+
+// The combination roll-ups among `count` rows.
+int GeneratorRun::crusAmong(const std::uint16_t* rows, int count) const {
+    int crus = 0;
+    for (const auto& [lo, hi] : cruRanges())
+        for (int i = 0; i < count; ++i) crus += rows[i] >= lo && rows[i] <= hi;
+    return crus;
 }
 
 // The same for the whole-lead loop begun at depth `d0`, whose first `n` leads are held: their
