@@ -16,17 +16,20 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// " 12": a number with one blank before it, as the listing and the analysis write them.
-std::string spaced(long long n) {
-    return " " + std::to_string(n);
-}
-
-// The same appended in place, as a listed touch's texts are written.
+// " 12": a number with one blank before it, as the listing and the analysis write them,
+// appended in place.
 void addSpaced(std::string& s, long long n) {
     char digits[24];
     digits[0] = ' ';
     const auto end = std::to_chars(digits + 1, digits + sizeof digits, n).ptr;
     s.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The same as a text of its own.
+std::string spaced(long long n) {
+    std::string s;
+    addSpaced(s, n);
+    return s;
 }
 
 std::string lastChars(const std::string& s, std::size_t n) {
