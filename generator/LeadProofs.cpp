@@ -34,6 +34,7 @@
 #include "core/LookupTables.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tollmarch {
 
@@ -702,7 +703,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
     const std::uint32_t endMark = eight ? rowbits::kLeadEndRowMark : 0u;
     const int genMin = genMin_, genMax = genMax_, finishRow = genFinishRow_;
     const int splitLimit = splitLimit_;
-    const int wholeUpTo = genMax - width; // a body begun after at most this many rows is within
+    const bool finishCovered = coveredRow_[static_cast<std::size_t>(finishRow)] != 0;
     const int bobsLimit = bobsLimit_, singlesLimit = singlesLimit_;
     const bool countCalls = kCallRules && (bobsLimit >= 0 || singlesLimit >= 0);
     const bool singleTargeting = singleTargeting_;
@@ -918,11 +919,12 @@ bool GeneratorRun::searchHeldLeadsAs() {
             }
             if (proof.start < 0) break;
         }
-        int last = width + 1; // the first row that does not count
-        if (rows > wholeUpTo) [[unlikely]] {
-            last = genMax - rows + 1;
-            if (last < 1) break;
-        }
+        // The first row that does not count: the length limit falls within the body often
+        // enough near the end of a touch that this is chosen without a branch.
+        const int room = genMax - rows + 1;
+        if (room < 1) [[unlikely]]
+            break;
+        const int last = std::min(width + 1, room);
         top = j;
         HeldLead& L = lead[j];
         L.entry = rows;
@@ -1080,10 +1082,12 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 was.apart = 0;
                 const int entryCount = was.entry + width;
                 if (rows != entryCount) {
-                    if (rows == entryCount + 1 &&
-                        coveredRow_[static_cast<std::size_t>(rung[rows])]) {
-                        // The lead end's one row, a lead head.
-                        state[rung[rows]] &= rowbits::kStatic;
+                    // The lead end's one row, rung here: a lead head, or the finish row (when
+                    // a touch came round at a lead end tested as the steps test it).
+                    if (const int endRow = rung[rows];
+                        rows == entryCount + 1 && (endRow != finishRow || finishCovered)) {
+                        assert(coveredRow_[static_cast<std::size_t>(endRow)]);
+                        state[endRow] &= rowbits::kStatic;
                     } else {
                         rowsRung_ = rows;
                         withdrawTo(entryCount);
