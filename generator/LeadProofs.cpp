@@ -704,6 +704,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
     const int genMin = genMin_, genMax = genMax_, finishRow = genFinishRow_;
     const int splitLimit = splitLimit_;
     const bool finishCovered = coveredRow_[static_cast<std::size_t>(finishRow)] != 0;
+    const int wholeUpTo = genMax - width; // a body begun after at most this many rows is within
     const int bobsLimit = bobsLimit_, singlesLimit = singlesLimit_;
     const bool countCalls = kCallRules && (bobsLimit >= 0 || singlesLimit >= 0);
     const bool singleTargeting = singleTargeting_;
@@ -919,12 +920,11 @@ bool GeneratorRun::searchHeldLeadsAs() {
             }
             if (proof.start < 0) break;
         }
-        // The first row that does not count: the length limit falls within the body often
-        // enough near the end of a touch that this is chosen without a branch.
-        const int room = genMax - rows + 1;
-        if (room < 1) [[unlikely]]
-            break;
-        const int last = std::min(width + 1, room);
+        int last = width + 1; // the first row that does not count
+        if (rows > wholeUpTo) [[unlikely]] {
+            last = genMax - rows + 1;
+            if (last < 1) break;
+        }
         top = j;
         HeldLead& L = lead[j];
         L.entry = rows;
@@ -1085,7 +1085,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     // The lead end's one row, rung here: a lead head, or the finish row (when
                     // a touch came round at a lead end tested as the steps test it).
                     if (const int endRow = rung[rows];
-                        rows == entryCount + 1 && (endRow != finishRow || finishCovered)) {
+                        rows == entryCount + 1 && (finishCovered || endRow != finishRow)) {
                         assert(coveredRow_[static_cast<std::size_t>(endRow)]);
                         state[endRow] &= rowbits::kStatic;
                     } else {
