@@ -836,12 +836,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
             return false;
         }
     };
-    // A body given up, where bodies mark their rows (a body is marked as its list is read, and
-    // held): `own` is its list's part of its own rows.
-    const auto markOwnRows = [state](const LeadProofEntry* own, bool on) {
-        for (; own->row != kBeyondAnyRow; ++own)
-            state[own->index] = on ? state[own->index] | rowbits::kInHeldBody
-                                   : state[own->index] & ~rowbits::kInHeldBody;
+    // A body given up, where bodies mark their rows (a body marks them as its list is read,
+    // and keeps them while it is held): `own` is its list's part of its own rows.
+    const auto unmarkOwnRows = [state](const LeadProofEntry* own) {
+        for (; own->row != kBeyondAnyRow; ++own) state[own->index] &= ~rowbits::kInHeldBody;
     };
     // A lead-end row found true rung after `r` rows (its row state `word` holds no more than
     // static marks); returns the rows rung.
@@ -1125,7 +1123,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 if constexpr (kBits) heldWords[L.head / 64] &= ~(std::uint64_t{1} << (L.head % 64));
                 if constexpr (marks) {
                     const ProofIndex& p = proofs[L.head];
-                    markOwnRows(pool + p.start + p.leads + 1, false);
+                    unmarkOwnRows(pool + p.start + p.leads + 1);
                 }
                 rows = L.entry;
                 // The lead ends before it may now change.
