@@ -413,7 +413,10 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
                                   TOLLMARCH_VERSION + " on " + std::string(date) + kCrLf;
 
     if (keepInheritedText_) {
-        std::string text = inheritedText_;
+        // The touch listed is the generated calling from the composition's start (with the
+        // opening rung, if any, among its lead ends): the inherited calling does not come
+        // along, or the text would ring both.
+        std::string text = inheritedDefinitions_;
         if (splicedText() && toLower(text).find("spliced") == std::string::npos) {
             const std::string cls = commonClassName();
             text = "Spliced " + (cls.empty() ? std::string() : cls + " ") + text;

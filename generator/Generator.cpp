@@ -1682,6 +1682,17 @@ bool GeneratorRun::inheritOpening() {
     Parser parser(model_, tables_, coreSettings_, errors_, this);
     parser.parseComposition(s.inheritedText);
     if (errors_.abortParse) return false;
+    {
+        // What a composition kept whole is written from: the inherited text without its
+        // calling, and without the words that make the editor read the calling as splices
+        // (which a generator parse leaves to the generator's own splicing settings).
+        std::vector<WordPosition> left;
+        for (const ClaimedWord& w : parser.claimedWords())
+            if (w.calling || w.kind == "Gcontrol Spliced" || w.kind == "Gcontrol Hls" ||
+                w.kind == "Gcontrol hls")
+                left.push_back(w.at);
+        inheritedDefinitions_ = textWithoutWords(s.inheritedText, left);
+    }
     if (model_.stage < 6 || model_.stage > 8) {
         fail("Compositions can only be generated for 6, 7 or 8 bell methods");
         return false;

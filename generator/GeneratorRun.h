@@ -532,6 +532,9 @@ private:
     std::vector<InheritEvent> inheritLog_;
     int inheritStopElement_ = -1;
     std::string inheritedText_;
+    /// The inherited text without its calling: what a composition kept whole is written
+    /// from, the generated calling standing in for the inherited one.
+    std::string inheritedDefinitions_;
     /// Copy records of methods the inherited composition defines itself (not built in).
     std::vector<int> definedCopies_;
 };

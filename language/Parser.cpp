@@ -144,6 +144,37 @@ void Parser::parseComposition(std::string_view text) {
     word_ = {};
 }
 
+std::string textWithoutWords(std::string_view text, const std::vector<WordPosition>& words) {
+    const std::string normalised = normaliseLineEnds(text);
+    const std::vector<std::string_view> lines = splitAt(normalised, "\r\n");
+    std::vector<std::string> kept(lines.begin(), lines.end());
+    std::vector<bool> blanked(lines.size(), false);
+    for (const WordPosition& w : words) {
+        if (w.line < 1 || w.line > static_cast<int>(kept.size()) || w.column < 1) continue;
+        std::string& line = kept[static_cast<std::size_t>(w.line - 1)];
+        const auto from = static_cast<std::size_t>(w.column - 1);
+        if (from >= line.size()) continue;
+        const std::size_t count =
+            std::min(static_cast<std::size_t>(std::max(w.length, 0)), line.size() - from);
+        line.replace(from, count, count, ' ');
+        blanked[static_cast<std::size_t>(w.line - 1)] = true;
+    }
+    std::string out;
+    bool first = true;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        std::string& line = kept[i];
+        if (blanked[i]) {
+            const std::size_t last = line.find_last_not_of(' ');
+            if (last == std::string::npos) continue;
+            line.erase(last + 1);
+        }
+        if (!first) out += "\r\n";
+        out += line;
+        first = false;
+    }
+    return out;
+}
+
 void Parser::resetParseState() {
     wordDone_.fill(false);
     lastWordKind_.clear();
@@ -263,6 +294,9 @@ bool Parser::offerWord() {
             // A recogniser that has shown a message has stopped the parse: nothing else may
             // look at the word (and perhaps show a second message).
             if (errors_.abortParse) return false;
+            offeringToCalling_ = pass_ == 2 && r != &Parser::readMethodName &&
+                                 r != &Parser::readGeneratedMethod &&
+                                 r != &Parser::readStedmanStart;
             if ((this->*r)()) return true;
         }
         return false;
@@ -342,7 +376,23 @@ void Parser::endLine() {
 bool Parser::claim(std::string kind, int words) {
     recognised_ = true;
     wordsConsumed_ = words;
-    claimed_.push_back(ClaimedWord{pass_, wordNumber_, std::string(word_), kind});
+    // The words used with this one are the next ones on the line, runs of spaces between
+    // them counted as the driver counts them (a column each, no word).
+    WordPosition at = wordInHand_;
+    int column = wordColumn_ + static_cast<int>(word_.size()) + 1;
+    for (int i = wordIndex_ + 1, left = words - 1;
+         left > 0 && i < static_cast<int>(lineWords_.size()); ++i) {
+        const std::string_view ahead = lineWords_[static_cast<std::size_t>(i)];
+        if (ahead.empty()) {
+            ++column;
+            continue;
+        }
+        at.length = column + static_cast<int>(ahead.size()) - at.column;
+        column += static_cast<int>(ahead.size()) + 1;
+        --left;
+    }
+    claimed_.push_back(
+        ClaimedWord{pass_, wordNumber_, std::string(word_), kind, at, offeringToCalling_});
     lastWordKind_ = std::move(kind);
     return true;
 }

@@ -78,7 +78,19 @@ struct ClaimedWord {
     int wordNumber = 0; ///< non-empty words counted from 1 in each pass
     std::string word;
     std::string kind; ///< the kind text of the recogniser that claimed it
+    /// Where it stands: its line and column, and a length that runs to the end of the last
+    /// word the recogniser used with it (a two-word method name, a call and its count).
+    WordPosition at;
+    /// Part of the calling: claimed in the second pass by anything but the name of the
+    /// method rung, a generated method's name or a Stedman start (column headings, calls,
+    /// part ends, blocks, brackets, splices).
+    bool calling = false;
 };
+
+/// A composition text with the words at `words` (positions of the text's last parse) blanked
+/// out: blanks left at the end of a line go, and so does a line that nothing else is left in.
+/// Columns of the words that stay do not move. Line ends become CR LF.
+std::string textWithoutWords(std::string_view text, const std::vector<WordPosition>& words);
 
 class Parser {
 public:
@@ -198,6 +210,7 @@ private:
     int wordNumber_ = 1;    ///< non-empty words counted from 1 in each pass
     int pass_ = 1;
     bool recognised_ = false;
+    bool offeringToCalling_ = false; ///< the recogniser offered the word reads the calling
     BoundedArray<bool, 1, kMaxWords> wordDone_{};
     std::string lastWordKind_;
     std::vector<ClaimedWord> claimed_;

@@ -96,6 +96,46 @@ TEST_F(ParserDriver, EveryRunOfSpacesCountsInTheColumn) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"OLB007"})); // column 4 is under H
 }
 
+TEST_F(ParserDriver, ClaimedWordsKnowWhereTheyStandAndWhetherTheyAreCalling) {
+    // Two spaces before "bob=14" and between W and H: the columns count them. The method's
+    // two-word name is one claim that runs to the end of "norwich".
+    parseLines({"major  bob=14", "double norwich ; the method", "W  H", "-  2"});
+    expectClean();
+    struct Expected {
+        std::string word;
+        WordPosition at;
+        bool calling;
+    };
+    const std::vector<Expected> expected = {
+        {"major", {1, 1, 5}, false},   {"bob=14", {1, 8, 6}, false}, {";", {2, 16, 1}, false},
+        {"double", {2, 1, 14}, false}, {"W", {3, 1, 1}, true},       {"H", {3, 4, 1}, true},
+        {"-", {4, 1, 1}, true},        {"2", {4, 4, 1}, true},
+    };
+    ASSERT_EQ(parser.claimedWords().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ClaimedWord& w = parser.claimedWords()[i];
+        SCOPED_TRACE(w.word);
+        EXPECT_EQ(w.word, expected[i].word);
+        EXPECT_EQ(w.at, expected[i].at);
+        EXPECT_EQ(w.calling, expected[i].calling);
+    }
+
+    // The text without its calling: the heading and calling lines go, the rest stands as it
+    // was, the remark and the blanks inside a line included.
+    std::vector<WordPosition> calling;
+    for (const ClaimedWord& w : parser.claimedWords())
+        if (w.calling) calling.push_back(w.at);
+    const std::string text = "major  bob=14\ndouble norwich ; the method\nW  H\n-  2\n";
+    EXPECT_EQ(textWithoutWords(text, calling), "major  bob=14\r\ndouble norwich ; the method\r\n");
+    // A line keeps what is left of it, without the blanks the words leave at its end; a line
+    // that was empty to begin with stays.
+    EXPECT_EQ(textWithoutWords("\r\nCambridge W H\r\nW  H", {{2, 11, 1}, {2, 13, 1}, {3, 1, 4}}),
+              "\r\nCambridge");
+    EXPECT_EQ(textWithoutWords("W B H\r\n- -", {{1, 1, 1}, {1, 3, 1}, {1, 5, 1}, {2, 1, 3}}), "");
+    // Positions outside the text change nothing.
+    EXPECT_EQ(textWithoutWords("major", {{2, 1, 3}, {1, 9, 2}, {0, 1, 1}}), "major");
+}
+
 TEST_F(ParserDriver, ARemarkHidesTheRestOfItsLineInBothPasses) {
     parseLines({"major ; royal cambridge bob=12 %%%", "cambridge"});
     expectClean();

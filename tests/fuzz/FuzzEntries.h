@@ -261,8 +261,22 @@ inline void readGeneratorSettingsFile(std::string_view bytes) {
         const int listed = static_cast<int>(generator.compositions().size());
         check(listed <= kMaxSolutions, "at most 1000 compositions listed");
         if (listed > 0) {
-            (void)generator.compositionText(1, run->clock.shortDate());
             (void)generator.saveAllText(run->clock.shortDate());
+            // What Copy to Editor puts in the editor rings the touch that was listed: true,
+            // back at the finishing change, at the length its listing gives.
+            const GeneratedComposition& found = generator.compositions().front();
+            const std::string text = generator.compositionText(1, run->clock.shortDate());
+            RecordingErrorSink sink;
+            NullEventPump pump;
+            Settings options;
+            RingSession session(sharedTables(), sink, run->clock, pump);
+            const RingSession::Result result = session.go(text, options);
+            check(result.rung, "a listed composition's text rings");
+            const TouchRecord& touch = session.touch();
+            checkTouch(touch);
+            check(touch.touchTrue && touch.cameRound, "a listed composition rings true");
+            check(touch.rowCount == found.length && touch.cruCount == found.crus,
+                  "a listed composition rings at its length, with its roll-ups");
         }
     }
     const Generator& a = rowByRow.generator;
