@@ -260,24 +260,7 @@ inline void readGeneratorSettingsFile(std::string_view bytes) {
               "a run either reports or shows its error");
         const int listed = static_cast<int>(generator.compositions().size());
         check(listed <= kMaxSolutions, "at most 1000 compositions listed");
-        if (listed > 0) {
-            (void)generator.saveAllText(run->clock.shortDate());
-            // What Copy to Editor puts in the editor rings the touch that was listed: true,
-            // back at the finishing change, at the length its listing gives.
-            const GeneratedComposition& found = generator.compositions().front();
-            const std::string text = generator.compositionText(1, run->clock.shortDate());
-            RecordingErrorSink sink;
-            NullEventPump pump;
-            Settings options;
-            RingSession session(sharedTables(), sink, run->clock, pump);
-            const RingSession::Result result = session.go(text, options);
-            check(result.rung, "a listed composition's text rings");
-            const TouchRecord& touch = session.touch();
-            checkTouch(touch);
-            check(touch.touchTrue && touch.cameRound, "a listed composition rings true");
-            check(touch.rowCount == found.length && touch.cruCount == found.crus,
-                  "a listed composition rings at its length, with its roll-ups");
-        }
+        if (listed > 0) (void)generator.saveAllText(run->clock.shortDate());
     }
     const Generator& a = rowByRow.generator;
     const Generator& b = tables.generator;
@@ -291,6 +274,27 @@ inline void readGeneratorSettingsFile(std::string_view bytes) {
         check(a.compositions()[i].listingLine == b.compositions()[i].listingLine &&
                   a.compositions()[i].calls == b.compositions()[i].calls,
               "the lead tables list what the row test lists");
+
+    // What Copy to Editor puts in the editor rings the touch that was listed (the first one
+    // and any rotations listed with it): true, back at the finishing change, at the length
+    // and with the roll-ups its listing gives.
+    const std::size_t ringBack = std::min<std::size_t>(b.compositions().size(), 8);
+    for (std::size_t i = 0; i < ringBack; ++i) {
+        const GeneratedComposition& found = b.compositions()[i];
+        const std::string text =
+            b.compositionText(static_cast<int>(i) + 1, tables.clock.shortDate());
+        RecordingErrorSink sink;
+        NullEventPump pump;
+        Settings options;
+        RingSession session(sharedTables(), sink, tables.clock, pump);
+        const RingSession::Result result = session.go(text, options);
+        check(result.rung, "a listed composition's text rings");
+        const TouchRecord& touch = session.touch();
+        checkTouch(touch);
+        check(touch.touchTrue && touch.cameRound, "a listed composition rings true");
+        check(touch.rowCount == found.length && touch.cruCount == found.crus,
+              "a listed composition rings at its length, with its roll-ups");
+    }
 }
 
 // --- A library file: list its methods and use the first few --------------------------------
