@@ -272,11 +272,10 @@ void GeneratorRun::resetState() {
     resumeElement_ = -1;
     firstBodyOffset_ = shownStartOffset_ = 0;
     halfLeadMode_ = stedmanRun_ = splicing_ = columnHeadings_ = false;
-    beginsWithCall_ = openingRung_ = keepInheritedText_ = definitionLine_ = false;
+    beginsWithCall_ = openingRung_ = nothingInherited_ = false;
     replaying_ = openingCameRound_ = false;
     resumeMethod_ = 0;
     inheritLog_.clear();
-    definedCopies_.clear();
     inheritStopElement_ = -1;
     inheritTarget_ = -1;
     leadsInCourse_ = 1;
@@ -591,7 +590,7 @@ bool GeneratorRun::prepare() {
     lockSplices_ = s.lockSplicesUntilLength;
     if (listener) listener->longestReached(0);
     // Erin and the sixth row of a quick six begin with a lead end (an opening has rung it).
-    if (beginsWithCall_ && !openingRung_ && (!inheriting_ || keepInheritedText_)) callStep();
+    if (beginsWithCall_ && !openingRung_ && (!inheriting_ || nothingInherited_)) callStep();
     return !errors_.abortParse;
 }
 
@@ -1683,15 +1682,22 @@ bool GeneratorRun::inheritOpening() {
     parser.parseComposition(s.inheritedText);
     if (errors_.abortParse) return false;
     {
-        // What a composition kept whole is written from: the inherited text without its
-        // calling, and without the words that make the editor read the calling as splices
-        // (which a generator parse leaves to the generator's own splicing settings).
-        std::vector<WordPosition> left;
-        for (const ClaimedWord& w : parser.claimedWords())
-            if (w.calling || w.kind == "Gcontrol Spliced" || w.kind == "Gcontrol Hls" ||
+        // What the texts of the touches found are written from: the inherited text without
+        // its calling. A generator parse claims "spliced" and "half lead" without acting on
+        // them (its splicing is the generator's own), and the editor would read the method
+        // names after them as splices: a run that does not splice leaves them out as well.
+        std::vector<WordPosition> calling, splicedWords;
+        inheritedClassNamed_ = false;
+        for (const ClaimedWord& w : parser.claimedWords()) {
+            if (w.calling) calling.push_back(w.at);
+            if (w.kind == "Gcontrol Spliced" || w.kind == "Gcontrol Hls" ||
                 w.kind == "Gcontrol hls")
-                left.push_back(w.at);
-        inheritedDefinitions_ = textWithoutWords(s.inheritedText, left);
+                splicedWords.push_back(w.at);
+            if (w.kind == "Gtype") inheritedClassNamed_ = true;
+        }
+        inheritedDefinitions_ = textWithoutWords(s.inheritedText, calling);
+        calling.insert(calling.end(), splicedWords.begin(), splicedWords.end());
+        inheritedUnspliced_ = textWithoutWords(s.inheritedText, calling);
     }
     if (model_.stage < 6 || model_.stage > 8) {
         fail("Compositions can only be generated for 6, 7 or 8 bell methods");
@@ -1708,8 +1714,7 @@ bool GeneratorRun::inheritOpening() {
     Engine engine(model_, tables_, errors_, pump_, this);
     engine.ringTouch(touch_);
     if (errors_.abortParse) return false;
-    keepInheritedText_ = s.changesToInherit == 0 && inheritTarget_ < 0;
-    definitionLine_ = s.changesToInherit == 0 && inheritTarget_ >= 0;
+    nothingInherited_ = s.changesToInherit == 0 && inheritTarget_ < 0;
 
     // The copies take the records as the parse left them (equates and call definitions
     // included).
@@ -1719,7 +1724,6 @@ bool GeneratorRun::inheritOpening() {
         copies_[copy] = model_.methods[r];
         copies_[copy].generatorCopy = 0;
         copies_[copy].generatorInUse = true;
-        if (r >= kFirstCompositionRecord) definedCopies_.push_back(copy);
     }
     if (model_.currentMethod > 0 && model_.methods[model_.currentMethod].generatorCopy != 0)
         currentMethod_ = model_.methods[model_.currentMethod].generatorCopy;
@@ -1730,17 +1734,13 @@ bool GeneratorRun::inheritOpening() {
     const MethodRecord& m = copies_[currentMethod_];
     leadsInCourse_ = m.leadsPerCourse == 9999 ? m.savedLeadsPerCourse : m.leadsPerCourse;
     if (leadsInCourse_ <= 0) leadsInCourse_ = 1;
-    if (keepInheritedText_) {
+    if (nothingInherited_) {
         // Nothing is rung: the touch starts where the composition starts, on a lead end
         // when it starts with a call (Erin).
         firstBodyOffset_ = firstBodyOffset_ != 0 ? firstBodyOffset_ : model_.startOffset;
         shownStartOffset_ = 0;
         beginsWithCall_ = model_.startIsCall;
     }
-    // A spliced composition that uses a method of its own is written out whole.
-    if (model_.spliced)
-        for (int r = kFirstCompositionRecord; r < model_.methodCount && r <= kLastMethodRecord; ++r)
-            if (model_.methods[r].generatorCopy != 0) keepInheritedText_ = true;
     return true;
 }
 

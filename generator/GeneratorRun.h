@@ -243,7 +243,6 @@ private:
                               const std::function<std::string(std::size_t)>& heading) const;
     std::string segmentMethods(std::string_view letters) const;
     std::string methodNameForLetter(char letter) const;
-    std::string definitionLineOf(const std::string& name) const;
     std::string commonClassName() const;
     /// Half-lead calls exist in the language only in a half-lead spliced composition, so a
     /// touch with them is written as one, with its one method spliced at every half lead.
@@ -338,8 +337,9 @@ private:
     bool beginsWithCall_ = false;
     bool openingRung_ = false;
     bool inheriting_ = false;
-    bool keepInheritedText_ = false;
-    bool definitionLine_ = false;
+    /// Inheriting, but nothing is rung (no changes to inherit and no part-end row): the search
+    /// starts where the composition starts.
+    bool nothingInherited_ = false;
     int solutionsWanted_ = kMaxSolutions;
     int bobsLimit_ = -1, singlesLimit_ = -1; ///< -1: no limit
     std::array<SingleWindow, 2> singleWindows_{};
@@ -532,11 +532,12 @@ private:
     std::vector<InheritEvent> inheritLog_;
     int inheritStopElement_ = -1;
     std::string inheritedText_;
-    /// The inherited text without its calling: what a composition kept whole is written
-    /// from, the generated calling standing in for the inherited one.
+    /// The inherited text without its calling, which the text of every touch found after it
+    /// begins with (the generated calling stands in for the inherited one); and the same
+    /// without "spliced" and "half lead", for a run that does not splice.
     std::string inheritedDefinitions_;
-    /// Copy records of methods the inherited composition defines itself (not built in).
-    std::vector<int> definedCopies_;
+    std::string inheritedUnspliced_;
+    bool inheritedClassNamed_ = false; ///< the inherited text names a method class
 };
 
 } // namespace tollmarch

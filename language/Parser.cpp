@@ -167,6 +167,7 @@ std::string textWithoutWords(std::string_view text, const std::vector<WordPositi
             const std::size_t last = line.find_last_not_of(' ');
             if (last == std::string::npos) continue;
             line.erase(last + 1);
+            line.erase(0, line.find_first_not_of(' '));
         }
         if (!first) out += "\r\n";
         out += line;

@@ -87,9 +87,10 @@ struct ClaimedWord {
     bool calling = false;
 };
 
-/// A composition text with the words at `words` (positions of the text's last parse) blanked
-/// out: blanks left at the end of a line go, and so does a line that nothing else is left in.
-/// Columns of the words that stay do not move. Line ends become CR LF.
+/// A composition text with the words at `words` (positions of the text's last parse) left
+/// out: a line they were in keeps its other words, without blanks at either end, and a line
+/// that nothing else is left in goes. Line ends become CR LF. (Meant for leaving the calling
+/// out: the words that stay are not read by their columns.)
 std::string textWithoutWords(std::string_view text, const std::vector<WordPosition>& words);
 
 class Parser {

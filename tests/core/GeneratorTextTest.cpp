@@ -163,6 +163,25 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "source = inherit\ncomposition = Cambridge Major\ncomposition = bob=14\n"
          "composition = W B H\ncomposition = -   -\ncomposition = - 2\n"
          "bob-positions = W M H\nmin-length = 400\nmax-length = 900\nsolutions = 10\n"},
+        // The inherited text's call definitions and start row are what the search rang with.
+        {"an inherited opening with sixteenth-place bobs",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = bob=16\n"
+         "composition = W B H\ncomposition = -   -\nchanges-to-inherit = 100\n"
+         "bob-positions = all\nmin-length = 300\nmax-length = 1400\nsolutions = 5\n"},
+        {"an inherited opening from a start row of its own",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = Startrow=13245678\n"
+         "composition = W B H\ncomposition = -   -\nchanges-to-inherit = 100\n"
+         "bob-positions = all\nsingle-positions = all\nmin-length = 300\nmax-length = 1400\n"
+         "solutions = 3\n"},
+        {"an inherited spliced opening with a method of its own",
+         "source = inherit\ncomposition = Spliced Surprise Major\n"
+         "composition = kryptic(K)=x38x14x1258x36x14x58x16x78\ncomposition = CKC\n"
+         "changes-to-inherit = 96\nsplicing = yes\nbob-positions = all\nmin-length = 300\n"
+         "max-length = 800\nsolutions = 5\n"},
+        {"an inherited spliced opening whose text names the class",
+         "source = inherit\ncomposition = Surprise Major\ncomposition = CYC\n"
+         "changes-to-inherit = 64\nsplicing = yes\nbob-positions = all\nmin-length = 300\n"
+         "max-length = 600\nsolutions = 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
