@@ -1675,7 +1675,6 @@ void GeneratorRun::stoppedInPlainSection(int nextElement) {
 // tables of the run are ready.
 bool GeneratorRun::inheritOpening() {
     const GeneratorSettings& s = settings_;
-    inheritedText_ = s.inheritedText;
     model_.generating = true;
     model_.maxChanges = s.changesToInherit;
     Parser parser(model_, tables_, coreSettings_, errors_, this);

@@ -531,7 +531,6 @@ private:
     };
     std::vector<InheritEvent> inheritLog_;
     int inheritStopElement_ = -1;
-    std::string inheritedText_;
     /// The inherited text without its calling, which the text of every touch found after it
     /// begins with (the generated calling stands in for the inherited one); and the same
     /// without "spliced" and "half lead", for a run that does not splice.
