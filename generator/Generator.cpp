@@ -1788,10 +1788,15 @@ bool GeneratorRun::replayInherited() {
             if (!ringRow(row, 0)) return falseOpening();
         const int type = typeOfCallLetter(letter);
         CallNode& node = pushOpeningCallNode(type, copy);
-        if (ev.token.size() == 2)
+        // The engine labels a call by position its own way, which on some stages names
+        // another place than the reader gives that letter (a bob at In rung on Major is
+        // labelled B, which the reader takes for Before): such a call is written with the
+        // letter the search itself writes for the observation bell's place.
+        const std::array<char, 2> own = pairOf(type, node);
+        if (ev.token.size() == 2 && (type == kPlain || byLeadNumber_ || own[1] == '?'))
             callString_ += ev.token;
         else
-            appendPair(type);
+            callString_.append(own.data(), own.size());
         const MethodRecord& m = copies_[copy];
         const int group =
             (stedmanRun_ || m.isStedman) && e.half == -1 ? slot::kHalfLead : slot::kLeadEnd;

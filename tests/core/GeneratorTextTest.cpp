@@ -173,6 +173,12 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "composition = W B H\ncomposition = -   -\nchanges-to-inherit = 100\n"
          "bob-positions = all\nsingle-positions = all\nmin-length = 300\nmax-length = 1400\n"
          "solutions = 3\n"},
+        // The engine labels a bob at In on Major as B, which the reader takes for Before.
+        {"an inherited opening with a bob at In",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = M W H\n"
+         "composition =   -\ncomposition = I -\nchanges-to-inherit = 288\n"
+         "bob-positions = W M I\nsingle-positions = H\nmin-length = 1250\nmax-length = 1440\n"
+         "solutions = 5\n"},
         {"an inherited spliced opening with a method of its own",
          "source = inherit\ncomposition = Spliced Surprise Major\n"
          "composition = kryptic(K)=x38x14x1258x36x14x58x16x78\ncomposition = CKC\n"
