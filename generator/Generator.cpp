@@ -1680,24 +1680,6 @@ bool GeneratorRun::inheritOpening() {
     Parser parser(model_, tables_, coreSettings_, errors_, this);
     parser.parseComposition(s.inheritedText);
     if (errors_.abortParse) return false;
-    {
-        // What the texts of the touches found are written from: the inherited text without
-        // its calling. A generator parse claims "spliced" and "half lead" without acting on
-        // them (its splicing is the generator's own), and the editor would read the method
-        // names after them as splices: a run that does not splice leaves them out as well.
-        std::vector<WordPosition> calling, splicedWords;
-        inheritedClassNamed_ = false;
-        for (const ClaimedWord& w : parser.claimedWords()) {
-            if (w.calling) calling.push_back(w.at);
-            if (w.kind == "Gcontrol Spliced" || w.kind == "Gcontrol Hls" ||
-                w.kind == "Gcontrol hls")
-                splicedWords.push_back(w.at);
-            if (w.kind == "Gtype") inheritedClassNamed_ = true;
-        }
-        inheritedDefinitions_ = textWithoutWords(s.inheritedText, calling);
-        calling.insert(calling.end(), splicedWords.begin(), splicedWords.end());
-        inheritedUnspliced_ = textWithoutWords(s.inheritedText, calling);
-    }
     if (model_.stage < 6 || model_.stage > 8) {
         fail("Compositions can only be generated for 6, 7 or 8 bell methods");
         return false;
@@ -1714,6 +1696,28 @@ bool GeneratorRun::inheritOpening() {
     engine.ringTouch(touch_);
     if (errors_.abortParse) return false;
     nothingInherited_ = s.changesToInherit == 0 && inheritTarget_ < 0;
+    {
+        // What the texts of the touches found are written from: the inherited text without
+        // its calling. A generator parse claims some control words without acting on them,
+        // which the editor would act on: "spliced" and "half lead" (the editor would read
+        // the method names after them as splices; the generator's splicing is its own) are
+        // left out by a run that does not splice, and "snap start" by a run that rang an
+        // opening (the engine rang it from the lead's start; only a search from the
+        // composition's start begins with the snap).
+        std::vector<WordPosition> calling, splicedWords;
+        inheritedClassNamed_ = false;
+        for (const ClaimedWord& w : parser.claimedWords()) {
+            if (w.calling || (w.kind == "Gcontrol Snap Start" && !nothingInherited_))
+                calling.push_back(w.at);
+            if (w.kind == "Gcontrol Spliced" || w.kind == "Gcontrol Hls" ||
+                w.kind == "Gcontrol hls")
+                splicedWords.push_back(w.at);
+            if (w.kind == "Gtype") inheritedClassNamed_ = true;
+        }
+        inheritedDefinitions_ = textWithoutWords(s.inheritedText, calling);
+        calling.insert(calling.end(), splicedWords.begin(), splicedWords.end());
+        inheritedUnspliced_ = textWithoutWords(s.inheritedText, calling);
+    }
 
     // The copies take the records as the parse left them (equates and call definitions
     // included).

@@ -179,6 +179,15 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "composition =   -\ncomposition = I -\nchanges-to-inherit = 288\n"
          "bob-positions = W M I\nsingle-positions = H\nmin-length = 1250\nmax-length = 1440\n"
          "solutions = 5\n"},
+        // A generator parse leaves "snap start" to the search from the composition's start:
+        // the engine rings the opening from the lead's start.
+        {"an inherited opening under a snap start",
+         "source = inherit\ncomposition = Bristol Major\ncomposition = snap start\n"
+         "composition = W H\ncomposition = - -\nchanges-to-inherit = 94\nbob-positions = all\n"
+         "min-length = 300\nmax-length = 1300\nsolutions = 5\n"},
+        {"a snap start in an inherited composition of which nothing is rung",
+         "source = inherit\ncomposition = Bristol Major\ncomposition = snap start\n"
+         "bob-positions = all\nmin-length = 300\nmax-length = 1300\nsolutions = 5\n"},
         {"an inherited spliced opening with a method of its own",
          "source = inherit\ncomposition = Spliced Surprise Major\n"
          "composition = kryptic(K)=x38x14x1258x36x14x58x16x78\ncomposition = CKC\n"
