@@ -1698,16 +1698,26 @@ bool GeneratorRun::inheritOpening() {
     nothingInherited_ = s.changesToInherit == 0 && inheritTarget_ < 0;
     {
         // What the texts of the touches found are written from: the inherited text without
-        // its calling. A generator parse claims some control words without acting on them,
-        // which the editor would act on: "spliced" and "half lead" (the editor would read
-        // the method names after them as splices; the generator's splicing is its own) are
-        // left out by a run that does not splice, and "snap start" by a run that rang an
-        // opening (the engine rang it from the lead's start; only a search from the
-        // composition's start begins with the snap).
+        // its calling, nor the settings the search does not follow: its finish row, maximum
+        // length and observation bell are the generator's own (the text gets the
+        // generator's lines for them where they are needed). A generator parse claims some
+        // control words without acting on them, which the editor would act on: "spliced"
+        // and "half lead" (the editor would read the method names after them as splices;
+        // the generator's splicing is its own) are left out by a run that does not splice,
+        // and "snap start" by a run that rang an opening (the engine rang it from the lead's
+        // start; only a search from the composition's start begins with the snap).
+        static constexpr std::array<std::string_view, 5> kGeneratorsOwn = {
+            "Gequcontrol FinishRow", "Gequcontrol maxch", "Gequcontrol Bell Obs",
+            "Gequcontrol part", "Gequcontrol part ends"};
+        const auto generatorsOwn = [](const std::string& kind) {
+            return std::find(kGeneratorsOwn.begin(), kGeneratorsOwn.end(), kind) !=
+                   kGeneratorsOwn.end();
+        };
         std::vector<WordPosition> calling, splicedWords;
         inheritedClassNamed_ = false;
         for (const ClaimedWord& w : parser.claimedWords()) {
-            if (w.calling || (w.kind == "Gcontrol Snap Start" && !nothingInherited_))
+            if (w.calling || generatorsOwn(w.kind) ||
+                (w.kind == "Gcontrol Snap Start" && !nothingInherited_))
                 calling.push_back(w.at);
             if (w.kind == "Gcontrol Spliced" || w.kind == "Gcontrol Hls" ||
                 w.kind == "Gcontrol hls")

@@ -188,6 +188,19 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
         {"a snap start in an inherited composition of which nothing is rung",
          "source = inherit\ncomposition = Bristol Major\ncomposition = snap start\n"
          "bob-positions = all\nmin-length = 300\nmax-length = 1300\nsolutions = 5\n"},
+        // The finish row, maximum length and observation bell are the generator's own.
+        {"an inherited text with a finish row of its own",
+         "source = inherit\ncomposition = Cambridge Minor\ncomposition = Finishrow=132546\n"
+         "changes-to-inherit = 48\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 100\nmax-length = 720\nsolutions = 5\n"},
+        {"an inherited text with an observation bell of its own",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = obs=7\n"
+         "composition = W M H\ncomposition = - -\nchanges-to-inherit = 100\n"
+         "bob-positions = all\nmin-length = 300\nmax-length = 1300\nsolutions = 5\n"},
+        {"an inherited text with a maximum length of its own",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = MaxChanges=500\n"
+         "composition = W M H\ncomposition = - -\nchanges-to-inherit = 100\n"
+         "bob-positions = all\nmin-length = 600\nmax-length = 1300\nsolutions = 5\n"},
         {"an inherited spliced opening with a method of its own",
          "source = inherit\ncomposition = Spliced Surprise Major\n"
          "composition = kryptic(K)=x38x14x1258x36x14x58x16x78\ncomposition = CKC\n"
