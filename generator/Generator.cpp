@@ -1698,8 +1698,8 @@ bool GeneratorRun::inheritOpening() {
     nothingInherited_ = s.changesToInherit == 0 && inheritTarget_ < 0;
     {
         // What the texts of the touches found are written from: the inherited text without
-        // its calling, nor the settings the search does not follow: its finish row, maximum
-        // length and observation bell are the generator's own (the text gets the
+        // its calling or the settings the search does not follow (its finish row, maximum
+        // length and observation bell are the generator's own, and the text gets the
         // generator's lines for them where they are needed). A generator parse claims some
         // control words without acting on them, which the editor would act on: "spliced"
         // and "half lead" (the editor would read the method names after them as splices;
