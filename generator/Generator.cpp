@@ -1705,10 +1705,12 @@ bool GeneratorRun::inheritOpening() {
         // and "half lead" (the editor would read the method names after them as splices;
         // the generator's splicing is its own) are left out by a run that does not splice,
         // and "snap start" by a run that rang an opening (the engine rang it from the lead's
-        // start; only a search from the composition's start begins with the snap).
-        static constexpr std::array<std::string_view, 5> kGeneratorsOwn = {
-            "Gequcontrol FinishRow", "Gequcontrol maxch", "Gequcontrol Bell Obs",
-            "Gequcontrol part", "Gequcontrol part ends"};
+        // start; only a search from the composition's start begins with the snap). A begin
+        // block is rung only as part of an opening, so it goes when nothing was rung; round
+        // blocks ("blocks=") always go, as every touch found is one block.
+        static constexpr std::array<std::string_view, 6> kGeneratorsOwn = {
+            "Gequcontrol FinishRow", "Gequcontrol maxch",     "Gequcontrol Bell Obs",
+            "Gequcontrol part",      "Gequcontrol part ends", "Gequcontrol RBlocks"};
         const auto generatorsOwn = [](const std::string& kind) {
             return std::find(kGeneratorsOwn.begin(), kGeneratorsOwn.end(), kind) !=
                    kGeneratorsOwn.end();
@@ -1717,7 +1719,8 @@ bool GeneratorRun::inheritOpening() {
         inheritedClassNamed_ = false;
         for (const ClaimedWord& w : parser.claimedWords()) {
             if (w.calling || generatorsOwn(w.kind) ||
-                (w.kind == "Gcontrol Snap Start" && !nothingInherited_))
+                (w.kind == "Gcontrol Snap Start" && !nothingInherited_) ||
+                (w.kind == "Gequcontrol begin" && nothingInherited_))
                 calling.push_back(w.at);
             if (w.kind == "Gcontrol Spliced" || w.kind == "Gcontrol Hls" ||
                 w.kind == "Gcontrol hls")

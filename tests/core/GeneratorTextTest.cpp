@@ -201,6 +201,21 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "source = inherit\ncomposition = Cambridge Major\ncomposition = MaxChanges=500\n"
          "composition = W M H\ncomposition = - -\nchanges-to-inherit = 100\n"
          "bob-positions = all\nmin-length = 600\nmax-length = 1300\nsolutions = 5\n"},
+        // Every touch found is one round block; a begin block is rung only in an opening.
+        {"an inherited text rung in round blocks",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = blocks=2\n"
+         "composition = M W H\ncomposition = -\nchanges-to-inherit = 100\n"
+         "bob-positions = W M H\nmin-length = 300\nmax-length = 1400\nsolutions = 4\n"},
+        {"an inherited text in round blocks of which nothing is rung",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = blocks=2\n"
+         "bob-positions = W M H\nmin-length = 300\nmax-length = 1400\nsolutions = 4\n"},
+        {"an inherited opening with a begin block",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = begin=x38\n"
+         "composition = M W H\ncomposition = -\nchanges-to-inherit = 64\n"
+         "bob-positions = W M H\nmin-length = 300\nmax-length = 1400\nsolutions = 4\n"},
+        {"a begin block in an inherited composition of which nothing is rung",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = begin=x18\n"
+         "bob-positions = W M H\nmin-length = 300\nmax-length = 1400\nsolutions = 4\n"},
         {"an inherited spliced opening with a method of its own",
          "source = inherit\ncomposition = Spliced Surprise Major\n"
          "composition = kryptic(K)=x38x14x1258x36x14x58x16x78\ncomposition = CKC\n"
