@@ -1702,9 +1702,10 @@ bool GeneratorRun::inheritOpening() {
         // length and observation bell are the generator's own, and the text gets the
         // generator's lines for them where they are needed). A generator parse claims some
         // control words without acting on them, which the editor would act on: "spliced"
-        // and "half lead" (the editor would read the method names after them as splices;
-        // the generator's splicing is its own) are left out by a run that does not splice,
-        // and "snap start" by a run that rang an opening (the engine rang it from the lead's
+        // (the editor would read the method names after it as splices; the generator's
+        // splicing is its own) is left out by a run that does not splice, "half lead" by
+        // every run (an inherited opening is rung and searched on in whole leads), and
+        // "snap start" by a run that rang an opening (the engine rang it from the lead's
         // start; only a search from the composition's start begins with the snap). A begin
         // block is rung only as part of an opening, so it goes when nothing was rung; round
         // blocks ("blocks=") always go, as every touch found is one block.
@@ -1722,9 +1723,8 @@ bool GeneratorRun::inheritOpening() {
                 (w.kind == "Gcontrol Snap Start" && !nothingInherited_) ||
                 (w.kind == "Gequcontrol begin" && nothingInherited_))
                 calling.push_back(w.at);
-            if (w.kind == "Gcontrol Spliced" || w.kind == "Gcontrol Hls" ||
-                w.kind == "Gcontrol hls")
-                splicedWords.push_back(w.at);
+            if (w.kind == "Gcontrol Hls" || w.kind == "Gcontrol hls") calling.push_back(w.at);
+            if (w.kind == "Gcontrol Spliced") splicedWords.push_back(w.at);
             if (w.kind == "Gtype") inheritedClassNamed_ = true;
         }
         inheritedDefinitions_ = textWithoutWords(s.inheritedText, calling);
@@ -1840,8 +1840,12 @@ bool GeneratorRun::replayInherited() {
     for (const int row : body)
         if (!ringRow(row, 0)) return falseOpening();
     if (!body.empty() || inheritStopElement_ >= 0) {
+        // That lead is rung on in the method the engine was ringing (in a spliced opening
+        // not always the first of the run's methods).
         resumeElement_ = std::max(inheritStopElement_, 0);
-        resumeMethod_ = currentMethod_;
+        const int engineMethod =
+            model_.currentMethod > 0 ? model_.methods[model_.currentMethod].generatorCopy : 0;
+        resumeMethod_ = engineMethod != 0 ? engineMethod : currentMethod_;
     }
     return true;
 }

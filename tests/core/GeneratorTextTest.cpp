@@ -221,6 +221,15 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "composition = kryptic(K)=x38x14x1258x36x14x58x16x78\ncomposition = CKC\n"
          "changes-to-inherit = 96\nsplicing = yes\nbob-positions = all\nmin-length = 300\n"
          "max-length = 800\nsolutions = 5\n"},
+        // The lead the opening stops inside rings on in its own method.
+        {"an inherited spliced opening that stops inside a lead of its second method",
+         "source = inherit\ncomposition = Minor\ncomposition = CP\nchanges-to-inherit = 30\n"
+         "splicing = yes\nbob-positions = all\nmin-length = 100\nmax-length = 300\n"
+         "solutions = 3\n"},
+        {"an inherited half-lead spliced opening searched on in whole leads",
+         "source = inherit\ncomposition = Major\ncomposition = half lead\ncomposition = CY\n"
+         "changes-to-inherit = 48\nsplicing = yes\nbob-positions = all\nmin-length = 200\n"
+         "max-length = 400\nsolutions = 3\n"},
         {"an inherited spliced opening whose text names the class",
          "source = inherit\ncomposition = Surprise Major\ncomposition = CYC\n"
          "changes-to-inherit = 64\nsplicing = yes\nbob-positions = all\nmin-length = 300\n"
