@@ -585,6 +585,11 @@ bool GeneratorRun::prepare() {
     // stay there: a rotation would move them.
     if (openingRung_ || firstBodyOffset_ != 0 || inheriting_ || singleTargeting_)
         rotationsPossible_ = false;
+    // A rotation begins at one of the touch's lead heads made rounds, and runs on through the
+    // start into its first leads: only a touch from rounds back to rounds can be rotated (one
+    // that ends elsewhere would jump from its finish row to its start, and one from another
+    // row would be written from that row, not from rounds).
+    if (startDiffers_ || finishDiffers_) rotationsPossible_ = false;
     for (int r = lowestCopy_; r <= kLastMethodRecord; ++r)
         if (copies_[r].generatorInUse && copies_[r].leadLength % 2 != 0) rotationsPossible_ = false;
     lockSplices_ = s.lockSplicesUntilLength;

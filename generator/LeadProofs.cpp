@@ -311,6 +311,12 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     std::vector<LeadProofEntry> ownRows;
     int finishAt = 0;
     const int crus = crusAmong(lead, body.width);
+    // Every lead head but the touch's start row is rung before a body from it, so a lead end
+    // that comes back to it is false there. The start row is not rung, and a touch that does
+    // not end at it may come back to it at a lead end: a body from it already held is then
+    // false at its first row, as row by row, so such a body is in its own list.
+    const bool selfToo =
+        headRow_[static_cast<std::size_t>(head)] == startRow_ && genFinishRow_ != startRow_;
     // The rows up to the finish row: the body is not rung beyond it.
     for (int i = 0; i < body.width && finishAt == 0; ++i) {
         const int row = lead[i];
@@ -324,7 +330,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
             for (std::uint32_t j = start[static_cast<std::size_t>(row)];
                  j < start[static_cast<std::size_t>(row) + 1]; ++j) {
                 const int other = heads[j];
-                if (s == slot && other == head) continue;
+                if (s == slot && other == head && !selfToo) continue;
                 const std::size_t o =
                     static_cast<std::size_t>(s) * static_cast<std::size_t>(leadHeads_) +
                     static_cast<std::size_t>(other);

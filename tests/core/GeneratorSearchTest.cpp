@@ -190,6 +190,16 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "stage = minor\nmethod = cambridge\nbob-positions = all\nsplicing = yes\n"
          "spliced-methods = cambridge, beverley, surfleet\nrows-ending = 465 exclude\n"
          "min-length = 240\nmax-length = 360\nsolutions = 5\n"},
+        // A touch that does not end at its start row may come back to it at a lead end (the
+        // start row is not rung), and the body from it is then false at its first row when
+        // the touch already holds it: in one method's whole-lead loop and in the steps.
+        {"Plain Bob Minor coming back to its start row before its finish row",
+         "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+         "finishing-change = 135264\nrotations = no\nmin-length = 100\nsolutions = 200\n"},
+        {"Spliced Oxford and London Minor coming back to their start row",
+         "stage = minor\nmethod = wells\nbob-positions = B H\nsingle-positions = W H\n"
+         "finishing-change = 165432\nsplicing = yes\nspliced-methods = oxford, london\n"
+         "min-length = 50\nmax-length = 300\nsolutions = 20\n"},
     };
     for (const auto& [name, settings] : more) cases.emplace_back(name, settings);
 

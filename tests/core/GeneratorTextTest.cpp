@@ -201,6 +201,20 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "source = inherit\ncomposition = Cambridge Major\ncomposition = MaxChanges=500\n"
          "composition = W M H\ncomposition = - -\nchanges-to-inherit = 100\n"
          "bob-positions = all\nmin-length = 600\nmax-length = 1300\nsolutions = 5\n"},
+        // A finish row other than the start row: the touch may pass its start row at a lead
+        // end (a body it already holds is false from there), and is never rotated.
+        {"spliced touches that pass their start row on the way to their finish row",
+         "stage = minor\nmethod = wells\nbob-positions = B H\nsingle-positions = W H\n"
+         "finishing-change = 165432\nsplicing = yes\nspliced-methods = london, cambridge\n"
+         "min-length = 50\nmax-length = 300\nsolutions = 20\n"},
+        {"a finish row other than rounds, rotations allowed",
+         "stage = major\nmethod = glasgow\nbob-positions = all\nsingle-positions = all\n"
+         "finishing-change = 15463827\nsplicing = yes\nspliced-methods = cambridge, plain\n"
+         "min-length = 1\nmax-length = 501\nsolutions = 5\n"},
+        {"a touch from a start row back to it, rotations allowed",
+         "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+         "starting-change = 132546\nfinishing-change = 132546\nmin-length = 100\n"
+         "solutions = 30\n"},
         // Every touch found is one round block; a begin block is rung only in an opening.
         {"an inherited text rung in round blocks",
          "source = inherit\ncomposition = Cambridge Major\ncomposition = blocks=2\n"
