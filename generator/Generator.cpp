@@ -487,9 +487,12 @@ bool GeneratorRun::prepare() {
             kStedmanOffsets[static_cast<std::size_t>(std::clamp(s.stedmanStart, 1, 6) - 1)];
         if (s.stedmanStart == 3) {
             // The sixth row of a quick six: the search begins with the six end, and the
-            // first lead body after it is a slow six.
+            // first lead body after it is a whole slow six (nothing of the quick six is left
+            // to ring, so its offset would leave the slow six empty and put a second six end
+            // straight after the first).
             beginsWithCall_ = true;
             methodNodes_[0].half = -1;
+            firstBodyOffset_ = 0;
         }
     }
     if (!inheriting_ && s.method == "erin" && !splicing_) beginsWithCall_ = true;

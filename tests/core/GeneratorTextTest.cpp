@@ -117,6 +117,14 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
         {"Stedman from the 2nd row of a quick six",
          "stage = triples\nmethod = stedman\nstedman-start = 2\nbob-positions = all\n"
          "single-positions = all\nmax-length = 400\nsolutions = 15\n"},
+        // The sixth row of a quick six: one six end, then a whole slow six.
+        {"Stedman from the 6th row of a quick six",
+         "stage = triples\nmethod = stedman\nstedman-start = 3\nbob-positions = all\n"
+         "single-positions = all\nmin-length = 300\nmax-length = 350\nsolutions = 10\n"},
+        {"Stedman from the 6th row of a quick six after opening calls",
+         "stage = triples\nmethod = stedman\nstedman-start = 3\nopening-calls = bps\n"
+         "bob-positions = all\nsingle-positions = all\nmin-length = 300\nmax-length = 350\n"
+         "solutions = 10\n"},
         {"Erin with opening calls",
          "stage = triples\nmethod = erin\nopening-calls = sbs\nbob-positions = V M H\n"
          "single-positions = V H\nmax-length = 1000\nsolutions = 10\n"},
