@@ -366,8 +366,9 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
         phrase[0] = static_cast<char>(phrase[0] - 'a' + 'A');
         stedman = phrase + kCrLf;
     }
-    if (parts_ > 1 && !(settings_.partEndRule == PartEndRule::FixBells &&
-                        settings_.fixedBells[static_cast<std::size_t>(stage_ - 1)]))
+    if (parts_ > 1 && !writesEveryPart() &&
+        !(settings_.partEndRule == PartEndRule::FixBells &&
+          settings_.fixedBells[static_cast<std::size_t>(stage_ - 1)]))
         obs = std::string("obs=part") + kCrLf;
     // Ringing stops at the maximum length of the options, 6000 unless the user raises it;
     // a longer touch says how long it is.

@@ -1606,7 +1606,8 @@ void GeneratorRun::comeRound(int heldCrus) {
     }
     // A multi-part touch is kept as its first part.
     const std::size_t pairs = callString_.size() / 2;
-    const std::size_t keptPairs = parts_ > 1 ? pairs / static_cast<std::size_t>(parts_) : pairs;
+    const std::size_t keptPairs =
+        parts_ > 1 && !writesEveryPart() ? pairs / static_cast<std::size_t>(parts_) : pairs;
     work_.calls = callString_.substr(0, 2 * keptPairs);
     work_.splices = parts_ > 1 ? splices.substr(0, std::min(splices.size(), keptPairs)) : splices;
     work_.leadHeadRows.assign(keptPairs + 1, -1);

@@ -125,6 +125,16 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "stage = triples\nmethod = stedman\nstedman-start = 3\nopening-calls = bps\n"
          "bob-positions = all\nsingle-positions = all\nmin-length = 300\nmax-length = 350\n"
          "solutions = 10\n"},
+        // The reader finds Stedman's later parts from a "231..." six head, which these
+        // touches do not begin at: they are written out whole.
+        {"two-part Stedman from the 1st row of a slow six",
+         "stage = triples\nmethod = stedman\nstedman-start = 4\nbob-positions = all\n"
+         "single-positions = all\nparts = 2\ntotal-length = 168\nsolutions = 10\n"},
+        {"three-part Stedman after an inherited opening",
+         "source = inherit\ncomposition = Stedman Triples\n"
+         "composition = start 1st row of slow six\nchanges-to-inherit = 51\n"
+         "bob-positions = all\nsingle-positions = H\nparts = 3\ntotal-length = 1008\n"
+         "fixed-bells = 1\nsnap-finish = no\nsolutions = 5\n"},
         {"Erin with opening calls",
          "stage = triples\nmethod = erin\nopening-calls = sbs\nbob-positions = V M H\n"
          "single-positions = V H\nmax-length = 1000\nsolutions = 10\n"},
