@@ -1717,18 +1717,28 @@ bool GeneratorRun::inheritOpening() {
         // "snap start" by a run that rang an opening (the engine rang it from the lead's
         // start; only a search from the composition's start begins with the snap). A begin
         // block is rung only as part of an opening, so it goes when nothing was rung; round
-        // blocks ("blocks=") always go, as every touch found is one block.
-        static constexpr std::array<std::string_view, 6> kGeneratorsOwn = {
-            "Gequcontrol FinishRow", "Gequcontrol maxch",     "Gequcontrol Bell Obs",
-            "Gequcontrol part",      "Gequcontrol part ends", "Gequcontrol RBlocks"};
-        const auto generatorsOwn = [](const std::string& kind) {
-            return std::find(kGeneratorsOwn.begin(), kGeneratorsOwn.end(), kind) !=
-                   kGeneratorsOwn.end();
+        // blocks ("blocks=") always go, as every touch found is one block. Swapped calls and
+        // fuzzy part ends serve the inherited calling and go with it: they would make the
+        // reader take rows near the generated calling's course ends for them, and count
+        // leads by number from there.
+        static constexpr std::array<std::string_view, 9> kLeftOut = {
+            "Gequcontrol FinishRow",
+            "Gequcontrol maxch",
+            "Gequcontrol Bell Obs",
+            "Gequcontrol part",
+            "Gequcontrol part ends",
+            "Gequcontrol RBlocks",
+            "Gswapcalls",
+            "Gcontrol Fuzzy PED2",
+            "Gcontrol Fuzzy PED3",
+        };
+        const auto leftOut = [](const std::string& kind) {
+            return std::find(kLeftOut.begin(), kLeftOut.end(), kind) != kLeftOut.end();
         };
         std::vector<WordPosition> calling, splicedWords;
         inheritedClassNamed_ = false;
         for (const ClaimedWord& w : parser.claimedWords()) {
-            if (w.calling || generatorsOwn(w.kind) ||
+            if (w.calling || leftOut(w.kind) ||
                 (w.kind == "Gcontrol Snap Start" && !nothingInherited_) ||
                 (w.kind == "Gequcontrol begin" && nothingInherited_))
                 calling.push_back(w.at);

@@ -233,6 +233,17 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
          "starting-change = 132546\nfinishing-change = 132546\nmin-length = 100\n"
          "solutions = 30\n"},
+        // Swapped calls and fuzzy part ends serve the inherited calling: kept, they made the
+        // reader take rows near a course end for it and count lead numbers from there.
+        {"an inherited text with swapped calls, called by lead number",
+         "source = inherit\ncomposition = Major\ncomposition = Cambridge\n"
+         "composition = b*=s in parts 2\ncomposition = M W H\ncomposition = -   -*\n"
+         "calling = lead-number\nbob-leads = all\nsingle-leads = 3\nmin-length = 300\n"
+         "max-length = 800\nsplit-leads-limit = 0\nsolutions = 3\n"},
+        {"an inherited text with fuzzy part ends, called by lead number",
+         "source = inherit\ncomposition = Cambridge Major\ncomposition = fuzzyped3\n"
+         "calling = lead-number\nbob-leads = all\nsingle-leads = 3\nmin-length = 300\n"
+         "max-length = 800\nsplit-leads-limit = 0\nsolutions = 3\n"},
         // Every touch found is one round block; a begin block is rung only in an opening.
         {"an inherited text rung in round blocks",
          "source = inherit\ncomposition = Cambridge Major\ncomposition = blocks=2\n"
