@@ -248,11 +248,13 @@ private:
     /// touch with them is written as one, with its one method spliced at every half lead.
     bool splicedText() const { return splicing_ || halfLeadMode_; }
     /// A multi-part touch is written as its first part, which the reader repeats from each
-    /// part end; except Stedman (not spliced), whose later parts the reader looks for from a
-    /// six head written as "231..." that a touch found by the generator does not begin at, so
-    /// such a touch is written out whole.
+    /// part end, finding the later parts' rows by transposing the first part's as rows from
+    /// rounds. So a touch from another start row, and Stedman (not spliced), whose later
+    /// parts the reader looks for from a six head written as "231..." that a touch found by
+    /// the generator does not begin at, are written out whole.
     bool writesEveryPart() const {
-        return parts_ > 1 && !splicedText() && copies_[currentMethod_].isStedman;
+        return parts_ > 1 &&
+               (startRow_ != rows_ - 1 || (!splicedText() && copies_[currentMethod_].isStedman));
     }
     bool checkAbbreviations(const std::vector<int>& records);
     const MethodRecord& touchMethod() const;

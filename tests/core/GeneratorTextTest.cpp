@@ -125,8 +125,17 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "stage = triples\nmethod = stedman\nstedman-start = 3\nopening-calls = bps\n"
          "bob-positions = all\nsingle-positions = all\nmin-length = 300\nmax-length = 350\n"
          "solutions = 10\n"},
-        // The reader finds Stedman's later parts from a "231..." six head, which these
-        // touches do not begin at: they are written out whole.
+        // The reader finds the later parts' rows as if the touch began at rounds, and
+        // Stedman's from a "231..." six head, which these touches do not begin at: they are
+        // written out whole.
+        {"a three-part touch from another start row, every lead end",
+         "stage = major\nmethod = plain\nstarting-change = 13527486\nbob-positions = all\n"
+         "single-positions = I B\nparts = 3\ntotal-length = 672\nfixed-bells = 1\n"
+         "output = all-part-ends\nsolutions = 5\n"},
+        {"a three-part touch from another start row, by lead number",
+         "stage = major\nmethod = plain\nstarting-change = 13527486\ncalling = lead-number\n"
+         "bob-leads = all\nsingle-leads = all\nparts = 3\ntotal-length = 672\n"
+         "fixed-bells = 1\nsolutions = 5\n"},
         {"two-part Stedman from the 1st row of a slow six",
          "stage = triples\nmethod = stedman\nstedman-start = 4\nbob-positions = all\n"
          "single-positions = all\nparts = 2\ntotal-length = 168\nsolutions = 10\n"},
