@@ -334,7 +334,15 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& co
 
 std::string GeneratorRun::compositionText(int number, std::string_view date) const {
     if (number < 1 || number > static_cast<int>(solutions.size())) return {};
-    const GeneratedComposition& c = solutions[static_cast<std::size_t>(number - 1)];
+    const GeneratedComposition& listed = solutions[static_cast<std::size_t>(number - 1)];
+    // A touch written out whole rings the first part's methods in every part.
+    GeneratedComposition whole;
+    if (writesEveryPart() && splicedText()) {
+        whole = listed;
+        whole.splices.clear();
+        for (int part = 0; part < parts_; ++part) whole.splices += listed.splices;
+    }
+    const GeneratedComposition& c = whole.splices.empty() ? listed : whole;
     // A call at a place no heading names (the observation bell leading) can only be
     // written lead end by lead end.
     bool headings = columnHeadings_;

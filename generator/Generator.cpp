@@ -1605,11 +1605,13 @@ void GeneratorRun::comeRound(int heldCrus) {
         }
     }
     // A multi-part touch is kept as its first part.
+    // (The splices are the first part's either way: the evaluation counts each method's
+    // changes from them, once for each part.)
     const std::size_t pairs = callString_.size() / 2;
-    const std::size_t keptPairs =
-        parts_ > 1 && !writesEveryPart() ? pairs / static_cast<std::size_t>(parts_) : pairs;
+    const std::size_t partPairs = parts_ > 1 ? pairs / static_cast<std::size_t>(parts_) : pairs;
+    const std::size_t keptPairs = writesEveryPart() ? pairs : partPairs;
     work_.calls = callString_.substr(0, 2 * keptPairs);
-    work_.splices = parts_ > 1 ? splices.substr(0, std::min(splices.size(), keptPairs)) : splices;
+    work_.splices = parts_ > 1 ? splices.substr(0, std::min(splices.size(), partPairs)) : splices;
     work_.leadHeadRows.assign(keptPairs + 1, -1);
     work_.observationPlaces.assign(keptPairs + 1, 0);
     for (std::size_t k = 1; k <= keptPairs; ++k) {

@@ -132,6 +132,10 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "stage = major\nmethod = plain\nstarting-change = 13527486\nbob-positions = all\n"
          "single-positions = I B\nparts = 3\ntotal-length = 672\nfixed-bells = 1\n"
          "output = all-part-ends\nsolutions = 5\n"},
+        {"a two-part spliced touch from another start row",
+         "stage = major\nmethod = plain\nstarting-change = 13527486\nbob-positions = all\n"
+         "single-positions = all\nsplicing = yes\nspliced-methods = plain, little\n"
+         "parts = 2\ntotal-length = 448\nfixed-bells = 1\nsolutions = 3\n"},
         {"a three-part touch from another start row, by lead number",
          "stage = major\nmethod = plain\nstarting-change = 13527486\ncalling = lead-number\n"
          "bob-leads = all\nsingle-leads = all\nparts = 3\ntotal-length = 672\n"
@@ -307,6 +311,18 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
             EXPECT_TRUE(touch.cameRound);
             ASSERT_EQ(touch.rowCount, g.length);
             EXPECT_EQ(touch.cruCount, g.crus);
+            if (run.settings.splicing) {
+                // The method balance: the most changes of one method less the fewest.
+                int most = 0, fewest = 1 << 30;
+                const CompositionModel& model = session.model();
+                for (int r = 1; r < model.methodCount; ++r) {
+                    const int rung = model.methods[r].changesRung;
+                    if (rung == 0) continue;
+                    most = std::max(most, rung);
+                    fewest = std::min(fewest, rung);
+                }
+                EXPECT_EQ(most - fewest, g.balance);
+            }
             const int stage = touch.stage;
             const std::string queens = stage == 6 ? "135246" : stage == 7 ? "1357246" : "13572468";
             EXPECT_EQ(hasRow(touch, queens), g.music.find('Q') != std::string::npos);
