@@ -1,0 +1,270 @@
+#!/usr/bin/env python3
+"""Ring back what the generator lists, over random settings.
+
+Each seed makes one settings file: either the generator's own options (stage, method,
+calls, lengths, parts, starts and finishes, conditions, splicing) or, with --inherit, one
+of the example compositions as the inherited opening. The command-line generator runs it
+for a few seconds and saves every listed composition; each is then rung by the command-line
+ringer, which must find it true, back at the finishing change, at the length and with the
+roll-ups its listing gives, and for a spliced touch with the method balance and changes of
+method its listing gives. Every failure is printed with its seed; the settings and texts of
+a failing seed are kept in the work folder.
+
+    tools/generator-sweep.py build/app/tollmarch-cli 0 500
+    tools/generator-sweep.py build/app/tollmarch-cli 0 500 --inherit
+"""
+import argparse
+import glob
+import os
+import random
+import re
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLES = os.path.join(HERE, "..", "examples")
+
+METHODS = {
+    6: ["plain", "little", "cambridge", "st clements", "original", "double oxford", "oxford",
+        "kent", "double court", "beverley", "surfleet", "berwick", "hexham", "primrose",
+        "ipswich", "norwich", "london", "wells", "westminster", "york", "durham"],
+    7: ["grandsire", "stedman", "plain", "erin", "oxfordbob"],
+    8: ["cambridge", "yorkshire", "superlative", "lincolnshire", "pudsey", "rutland", "bristol",
+        "london", "belfast", "glasgow", "double norwich", "kent", "oxford", "little", "plain"],
+}
+
+
+def positions(rng):
+    return rng.choice(["all", "none", "H", "W H", "B H", "M W H", "I B", "F V",
+                       "B I F V M W H", "H M"])
+
+
+def some_row(rng, stage):
+    rest = list("12345678"[1:stage])
+    rng.shuffle(rest)
+    return "1" + "".join(rest)
+
+
+def calls(rng, s):
+    calling = rng.choice(["position"] * 5 + ["lead-number", "half-lead-number"])
+    s.append(f"calling = {calling}")
+    if calling == "position":
+        s.append(f"bob-positions = {positions(rng)}")
+        s.append(f"single-positions = {positions(rng)}")
+    else:
+        s.append("bob-leads = " + rng.choice(["all", "1 3 5", "2 4 6 7"]))
+        s.append("single-leads = " + rng.choice(["none", "all", "3", "1 5"]))
+
+
+def own_options(rng):
+    stage = rng.choice([6, 6, 7, 8])
+    method = rng.choice(METHODS[stage])
+    s = [f"stage = {stage}", f"method = {method}"]
+    calls(rng, s)
+    if rng.random() < 0.2:
+        s.append(f"lead-end-types = 2\nbias = {rng.randint(1, 6)}")
+    if rng.random() < 0.15:
+        s.append(f"bobs-limit = {rng.randint(0, 8)}")
+    if rng.random() < 0.15:
+        s.append(f"singles-limit = {rng.randint(0, 4)}")
+    if stage == 8 and rng.random() < 0.5:
+        s.append(f"split-leads-limit = {rng.choice([0, 0, 1, 2, 5])}")
+    if rng.random() < 0.1:
+        s.append(f"single-windows = {rng.randint(0, 200)}-{rng.randint(200, 800)}")
+    parts = rng.choice([1] * 6 + [2, 3, 4])
+    if parts == 1:
+        low = rng.choice([1, 50, 100, 200, 300])
+        high = low + rng.choice([50, 100, 300, 500, 800])
+        s.append(f"min-length = {low}\nmax-length = {min(high, 720) if stage == 6 else high}")
+    else:
+        per_part = rng.choice([32, 64, 96, 112, 120, 128, 160, 224, 240])
+        s.append(f"parts = {parts}\ntotal-length = {rng.choice([0, parts * per_part])}")
+        if rng.random() < 0.5:
+            s.append("part-end-rule = partial")
+            s.append("part-ends-ending = " + rng.choice(["78", "678", "56", "6"]))
+        else:
+            s.append("fixed-bells = " + rng.choice(["none", "1", f"1 {stage}"]))
+    start = rng.random()
+    if method not in ("stedman", "erin"):
+        if start < 0.1:
+            s.append("start = snap")
+        elif start < 0.2:
+            s.append(f"start = place-notation\nplace-notation-start = {rng.randint(1, 6)}")
+    if method == "stedman":
+        s.append(f"stedman-start = {rng.randint(1, 6)}")
+    if rng.random() < 0.15:
+        s.append("starting-change = " + some_row(rng, stage))
+    if rng.random() < 0.15:
+        s.append("finishing-change = " + some_row(rng, stage))
+    if rng.random() < 0.1:
+        s.append("opening-calls = " + "".join(rng.choice("pbs") for _ in range(rng.randint(1, 4))))
+    if rng.random() < 0.2:
+        s.append(f"leads-per-course = {rng.randint(2, 9)}")
+    if rng.random() < 0.3:
+        back = "12345678"[stage - 4:stage]
+        s.append("rows-ending = " + rng.choice(["56 count", "65 exclude", f"{back} count",
+                                                "46 count exclude"]))
+    if rng.random() < 0.15:
+        s.append("rows-beginning = " + rng.choice(["1x3 count", "13 exclude", "x2 count"]))
+    if rng.random() < 0.2:
+        s.append("output = all-part-ends")
+    if rng.random() < 0.1:
+        s.append("increasing-lengths = yes")
+    if rng.random() < 0.1:
+        s.append("lengths = " + rng.choice(["even", "odd"]))
+    if rng.random() < 0.2:
+        s.append("snap-finish = no")
+    if rng.random() < 0.3:
+        s.append("rotations = no")
+    if rng.random() < 0.3:
+        s.append("criterion = " + rng.choice([
+            "increasing-crus", "increasing-user-rows", "increasing-crus-and-user-rows",
+            "minimum-user-rows", "minimise-split-tenors", "best-method-balance",
+            "minimum-crus"]))
+        s.append(f"limit = {rng.choice([0, 0, 1, 3])}\nspread = {rng.choice([0, 0, 2, 10])}")
+    if rng.random() < 0.1:
+        s.append("require = " + rng.choice(["queens", "back-rounds", "tittums whittingtons"]))
+    if rng.random() < 0.15:
+        s.append("no-crossed-tenors = yes")
+    if rng.random() < 0.15:
+        s.append(f"optimised = yes\noptimiser-position = {rng.randint(1, 10)}")
+    if stage != 7 and rng.random() < 0.25:
+        pool = [m for m in METHODS[stage] if m not in ("stedman", "erin")]
+        s.append("splicing = yes\nspliced-methods = " +
+                 ", ".join(rng.sample(pool, rng.randint(2, 4))))
+        if rng.random() < 0.3:
+            s.append(f"change-method-every = {rng.randint(1, 3)}")
+        if rng.random() < 0.2:
+            s.append("full-splice-names = yes")
+        if rng.random() < 0.2:
+            s.append("lock-splices = yes")
+        if rng.random() < 0.2:
+            s.append(f"lock-splices-every = {rng.randint(1, 3)}")
+        if rng.random() < 0.3:
+            for block in range(1, rng.randint(2, 4)):
+                s.append(f"block-{block} = " + ", ".join(rng.sample(pool, rng.randint(1, 3))))
+            s.append(f"change-block-every = {rng.randint(1, 3)}")
+    s.append(f"solutions = {rng.choice([3, 5, 10])}")
+    return "\n".join(s) + "\n"
+
+
+def inherited(rng, examples):
+    text = rng.choice(examples)
+    stage = 6 if "minor" in text.lower() else 7 if "triples" in text.lower() else 8
+    s = ["source = inherit"]
+    s += ["composition = " + line for line in text.splitlines() if not line.startswith(";")]
+    s.append("changes-to-inherit = " +
+             str(rng.choice([0, 0, rng.randint(1, 120), rng.randint(1, 600)])))
+    calls(rng, s)
+    parts = rng.choice([1] * 5 + [2, 3])
+    if parts == 1:
+        low = rng.choice([1, 100, 300])
+        s.append(f"min-length = {low}\nmax-length = {low + rng.choice([200, 500, 1000])}")
+    else:
+        s.append(f"parts = {parts}\ntotal-length = {parts * rng.choice([112, 224, 336, 448])}")
+        s.append("fixed-bells = " + rng.choice(["none", "1"]))
+    if stage == 8 and rng.random() < 0.4:
+        s.append(f"split-leads-limit = {rng.choice([0, 2])}")
+    if rng.random() < 0.3:
+        s.append("output = all-part-ends")
+    if rng.random() < 0.2:
+        s.append("snap-finish = no")
+    if rng.random() < 0.2:
+        s.append("finishing-change = " + some_row(rng, stage))
+    if rng.random() < 0.2:
+        s.append("splicing = yes")
+    s.append(f"solutions = {rng.choice([3, 5])}")
+    return "\n".join(s) + "\n"
+
+
+def ring_back(cli, settings, folder, seed, seconds):
+    """The failures of one seed's listed compositions, as lines of text."""
+    path = os.path.join(folder, f"s{seed}.txt")
+    saved = os.path.join(folder, f"s{seed}.out")
+    with open(path, "w") as f:
+        f.write(settings)
+    try:
+        run = subprocess.run([cli, "generate", path, "--limit-seconds", str(seconds), "-o", saved],
+                             capture_output=True, text=True, timeout=seconds + 60)
+    except subprocess.TimeoutExpired:
+        return [f"seed {seed}: the search did not stop"]
+    if not os.path.exists(saved):
+        os.remove(path)
+        return []
+    listing = {}
+    for line in run.stdout.splitlines():
+        found = re.match(r"^(\d+)\) .*?(\d+)bal(?: (\d+)com)?", line)
+        if found:
+            listing[int(found.group(1))] = (int(found.group(2)),
+                                            int(found.group(3)) if found.group(3) else None)
+    with open(saved, encoding="latin-1") as f:
+        texts = re.split(r"=+Composition \d+=+\n", f.read().replace("\r\n", "\n"))[1:]
+    failures = []
+    for n, text in enumerate(texts, 1):
+        text = text.split("====================End")[0]
+        stated = re.search(r"^; (\d+) Changes.*?(\d+)cru", text, re.M)
+        if not stated:
+            failures.append(f"seed {seed} #{n}: no length line")
+            continue
+        length, crus = int(stated.group(1)), int(stated.group(2))
+        one = os.path.join(folder, f"s{seed}_{n}.txt")
+        with open(one, "w") as f:
+            f.write(text)
+        rung = subprocess.run([cli, "ring", one], capture_output=True, text=True, timeout=60)
+        out = rung.stdout + rung.stderr
+        true = re.search(r"True Touch (\d+) Changes", out)
+        roll_ups = re.search(r"(\d+) Combination Roll Ups?", out)
+        rung_crus = int(roll_ups.group(1)) if roll_ups else 0
+        if not true or int(true.group(1)) != length or rung_crus != crus:
+            last = (out.strip().splitlines() or ["?"])[-1]
+            failures.append(f"seed {seed} #{n}: listed {length} changes {crus}cru, rung: "
+                            f"{last} {rung_crus}cru")
+        elif n in listing:
+            spliced = out.split("Spliced Composition containing")[-1].split("different method")[0]
+            counts = [int(c) for c in re.findall(r"^     (\d+) [A-Z]", spliced, re.M)]
+            changes = re.search(r"(\d+) changes? of method", out)
+            balance, method_changes = listing[n]
+            if counts and max(counts) - min(counts) != balance:
+                failures.append(f"seed {seed} #{n}: balance {balance}, rung {counts}")
+            if method_changes is not None and changes and int(changes.group(1)) != method_changes:
+                failures.append(f"seed {seed} #{n}: {method_changes} changes of method, "
+                                f"rung {changes.group(1)}")
+    if not failures:
+        for name in glob.glob(os.path.join(folder, f"s{seed}[._]*")):
+            os.remove(name)
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("cli", help="the tollmarch-cli program")
+    parser.add_argument("first", type=int, help="first seed")
+    parser.add_argument("end", type=int, help="seed to stop before")
+    parser.add_argument("--inherit", action="store_true",
+                        help="inherited openings from the example compositions")
+    parser.add_argument("--seconds", type=int, default=2, help="time limit of each search")
+    parser.add_argument("--folder", help="where failing seeds are kept (default: a new one)")
+    args = parser.parse_args()
+    folder = args.folder or tempfile.mkdtemp(prefix="generator-sweep-")
+    os.makedirs(folder, exist_ok=True)
+    examples = []
+    for name in sorted(glob.glob(os.path.join(EXAMPLES, "*.txt"))):
+        with open(name, encoding="latin-1") as f:
+            text = f.read().replace("\r\n", "\n")
+        low = text.lower()
+        if any(w in low for w in ("minor", "triples", "major")) and not any(
+                w in low for w in ("royal", "maximus", "caters", "cinques")):
+            examples.append(text)
+    failed = 0
+    for seed in range(args.first, args.end):
+        rng = random.Random(seed)
+        settings = inherited(rng, examples) if args.inherit else own_options(rng)
+        for line in ring_back(args.cli, settings, folder, seed, args.seconds):
+            print(line, flush=True)
+            failed += 1
+    print(f"seeds {args.first} to {args.end - 1}: {failed} failures; kept in {folder}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
