@@ -595,6 +595,19 @@ bool GeneratorRun::prepare() {
     if (startDiffers_ || finishDiffers_) rotationsPossible_ = false;
     for (int r = lowestCopy_; r <= kLastMethodRecord; ++r)
         if (copies_[r].generatorInUse && copies_[r].leadLength % 2 != 0) rotationsPossible_ = false;
+    // A principle (a method whose plain lead from rounds does not end with the treble leading,
+    // such as Original, Erin or Stedman) in use: see writesEveryPart().
+    principleInUse_ = false;
+    for (int r = lowestCopy_; r <= kLastMethodRecord; ++r) {
+        const MethodRecord& m = copies_[r];
+        if (!m.generatorInUse) continue;
+        int row = rows_ - 1;
+        const int body = std::min(m.leadLength - m.callChangeCount, ChangeArray::last + 1);
+        for (int i = 0; i < body; ++i) row = st_->transition(m.changes[i], row);
+        for (int i = 0; i < m.callChangeCount; ++i)
+            row = st_->transition(m.changes[slot::kLeadEnd + slot::kPlain + i], row);
+        if (st_->rowText(row)[0] != '1') principleInUse_ = true;
+    }
     lockSplices_ = s.lockSplicesUntilLength;
     if (listener) listener->longestReached(0);
     // Erin and the sixth row of a quick six begin with a lead end (an opening has rung it).

@@ -249,13 +249,16 @@ private:
     bool splicedText() const { return splicing_ || halfLeadMode_; }
     /// A multi-part touch is written as its first part, which the reader repeats from each
     /// part end, finding the later parts' rows by transposing the first part's as rows from
-    /// rounds. So a touch from another start row, and Stedman (not spliced), whose later
-    /// parts the reader looks for from a six head written as "231..." that a touch found by
-    /// the generator does not begin at, are written out whole.
+    /// rounds, and only among rows with the treble leading when the part end has it there.
+    /// So a touch from another start row, one with a principle (whose lead heads need not
+    /// have the treble leading), and Stedman (not spliced), whose later parts the reader
+    /// looks for from a six head written as "231..." that a touch found by the generator does
+    /// not begin at, are written out whole.
     bool writesEveryPart() const {
-        return parts_ > 1 &&
-               (startRow_ != rows_ - 1 || (!splicedText() && copies_[currentMethod_].isStedman));
+        return parts_ > 1 && (startRow_ != rows_ - 1 || principleInUse_ ||
+                              (!splicedText() && copies_[currentMethod_].isStedman));
     }
+    bool principleInUse_ = false; ///< a method in use whose lead heads lack the treble leading
     bool checkAbbreviations(const std::vector<int>& records);
     const MethodRecord& touchMethod() const;
 

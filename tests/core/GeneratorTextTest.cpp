@@ -140,6 +140,10 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "stage = major\nmethod = plain\nstarting-change = 13527486\ncalling = lead-number\n"
          "bob-leads = all\nsingle-leads = all\nparts = 3\ntotal-length = 672\n"
          "fixed-bells = 1\nsolutions = 5\n"},
+        {"a three-part touch of a principle whose part end has the treble leading",
+         "stage = minor\nmethod = original\nbob-positions = B H\nsingle-positions = I B\n"
+         "parts = 3\ntotal-length = 96\npart-end-rule = partial\npart-ends-ending = 6\n"
+         "leads-per-course = 3\noutput = all-part-ends\nsolutions = 10\n"},
         {"two-part Stedman from the 1st row of a slow six",
          "stage = triples\nmethod = stedman\nstedman-start = 4\nbob-positions = all\n"
          "single-positions = all\nparts = 2\ntotal-length = 168\nsolutions = 10\n"},
