@@ -34,6 +34,12 @@ METHODS = {
 }
 
 
+def sometimes(rng, s, chance, line):
+    """Appends line() to the settings s with the given chance."""
+    if rng.random() < chance:
+        s.append(line())
+
+
 def positions(rng):
     return rng.choice(["all", "none", "H", "W H", "B H", "M W H", "I B", "F V",
                        "B I F V M W H", "H M"])
@@ -61,16 +67,13 @@ def own_options(rng):
     method = rng.choice(METHODS[stage])
     s = [f"stage = {stage}", f"method = {method}"]
     calls(rng, s)
-    if rng.random() < 0.2:
-        s.append(f"lead-end-types = 2\nbias = {rng.randint(1, 6)}")
-    if rng.random() < 0.15:
-        s.append(f"bobs-limit = {rng.randint(0, 8)}")
-    if rng.random() < 0.15:
-        s.append(f"singles-limit = {rng.randint(0, 4)}")
+    sometimes(rng, s, 0.2, lambda: f"lead-end-types = 2\nbias = {rng.randint(1, 6)}")
+    sometimes(rng, s, 0.15, lambda: f"bobs-limit = {rng.randint(0, 8)}")
+    sometimes(rng, s, 0.15, lambda: f"singles-limit = {rng.randint(0, 4)}")
     if stage == 8 and rng.random() < 0.5:
         s.append(f"split-leads-limit = {rng.choice([0, 0, 1, 2, 5])}")
-    if rng.random() < 0.1:
-        s.append(f"single-windows = {rng.randint(0, 200)}-{rng.randint(200, 800)}")
+    sometimes(rng, s, 0.1,
+              lambda: f"single-windows = {rng.randint(0, 200)}-{rng.randint(200, 800)}")
     parts = rng.choice([1] * 6 + [2, 3, 4])
     if parts == 1:
         low = rng.choice([1, 50, 100, 200, 300])
@@ -92,54 +95,40 @@ def own_options(rng):
             s.append(f"start = place-notation\nplace-notation-start = {rng.randint(1, 6)}")
     if method == "stedman":
         s.append(f"stedman-start = {rng.randint(1, 6)}")
-    if rng.random() < 0.15:
-        s.append("starting-change = " + some_row(rng, stage))
-    if rng.random() < 0.15:
-        s.append("finishing-change = " + some_row(rng, stage))
-    if rng.random() < 0.1:
-        s.append("opening-calls = " + "".join(rng.choice("pbs") for _ in range(rng.randint(1, 4))))
-    if rng.random() < 0.2:
-        s.append(f"leads-per-course = {rng.randint(2, 9)}")
+    sometimes(rng, s, 0.15, lambda: "starting-change = " + some_row(rng, stage))
+    sometimes(rng, s, 0.15, lambda: "finishing-change = " + some_row(rng, stage))
+    sometimes(rng, s, 0.1, lambda: "opening-calls = " +
+              "".join(rng.choice("pbs") for _ in range(rng.randint(1, 4))))
+    sometimes(rng, s, 0.2, lambda: f"leads-per-course = {rng.randint(2, 9)}")
     if rng.random() < 0.3:
         back = "12345678"[stage - 4:stage]
         s.append("rows-ending = " + rng.choice(["56 count", "65 exclude", f"{back} count",
                                                 "46 count exclude"]))
-    if rng.random() < 0.15:
-        s.append("rows-beginning = " + rng.choice(["1x3 count", "13 exclude", "x2 count"]))
-    if rng.random() < 0.2:
-        s.append("output = all-part-ends")
-    if rng.random() < 0.1:
-        s.append("increasing-lengths = yes")
-    if rng.random() < 0.1:
-        s.append("lengths = " + rng.choice(["even", "odd"]))
-    if rng.random() < 0.2:
-        s.append("snap-finish = no")
-    if rng.random() < 0.3:
-        s.append("rotations = no")
+    sometimes(rng, s, 0.15,
+              lambda: "rows-beginning = " + rng.choice(["1x3 count", "13 exclude", "x2 count"]))
+    sometimes(rng, s, 0.2, lambda: "output = all-part-ends")
+    sometimes(rng, s, 0.1, lambda: "increasing-lengths = yes")
+    sometimes(rng, s, 0.1, lambda: "lengths = " + rng.choice(["even", "odd"]))
+    sometimes(rng, s, 0.2, lambda: "snap-finish = no")
+    sometimes(rng, s, 0.3, lambda: "rotations = no")
     if rng.random() < 0.3:
         s.append("criterion = " + rng.choice([
             "increasing-crus", "increasing-user-rows", "increasing-crus-and-user-rows",
             "minimum-user-rows", "minimise-split-tenors", "best-method-balance",
             "minimum-crus"]))
         s.append(f"limit = {rng.choice([0, 0, 1, 3])}\nspread = {rng.choice([0, 0, 2, 10])}")
-    if rng.random() < 0.1:
-        s.append("require = " + rng.choice(["queens", "back-rounds", "tittums whittingtons"]))
-    if rng.random() < 0.15:
-        s.append("no-crossed-tenors = yes")
-    if rng.random() < 0.15:
-        s.append(f"optimised = yes\noptimiser-position = {rng.randint(1, 10)}")
+    sometimes(rng, s, 0.1, lambda: "require = " +
+              rng.choice(["queens", "back-rounds", "tittums whittingtons"]))
+    sometimes(rng, s, 0.15, lambda: "no-crossed-tenors = yes")
+    sometimes(rng, s, 0.15, lambda: f"optimised = yes\noptimiser-position = {rng.randint(1, 10)}")
     if stage != 7 and rng.random() < 0.25:
         pool = [m for m in METHODS[stage] if m not in ("stedman", "erin")]
         s.append("splicing = yes\nspliced-methods = " +
                  ", ".join(rng.sample(pool, rng.randint(2, 4))))
-        if rng.random() < 0.3:
-            s.append(f"change-method-every = {rng.randint(1, 3)}")
-        if rng.random() < 0.2:
-            s.append("full-splice-names = yes")
-        if rng.random() < 0.2:
-            s.append("lock-splices = yes")
-        if rng.random() < 0.2:
-            s.append(f"lock-splices-every = {rng.randint(1, 3)}")
+        sometimes(rng, s, 0.3, lambda: f"change-method-every = {rng.randint(1, 3)}")
+        sometimes(rng, s, 0.2, lambda: "full-splice-names = yes")
+        sometimes(rng, s, 0.2, lambda: "lock-splices = yes")
+        sometimes(rng, s, 0.2, lambda: f"lock-splices-every = {rng.randint(1, 3)}")
         if rng.random() < 0.3:
             for block in range(1, rng.randint(2, 4)):
                 s.append(f"block-{block} = " + ", ".join(rng.sample(pool, rng.randint(1, 3))))
@@ -165,14 +154,10 @@ def inherited(rng, examples):
         s.append("fixed-bells = " + rng.choice(["none", "1"]))
     if stage == 8 and rng.random() < 0.4:
         s.append(f"split-leads-limit = {rng.choice([0, 2])}")
-    if rng.random() < 0.3:
-        s.append("output = all-part-ends")
-    if rng.random() < 0.2:
-        s.append("snap-finish = no")
-    if rng.random() < 0.2:
-        s.append("finishing-change = " + some_row(rng, stage))
-    if rng.random() < 0.2:
-        s.append("splicing = yes")
+    sometimes(rng, s, 0.3, lambda: "output = all-part-ends")
+    sometimes(rng, s, 0.2, lambda: "snap-finish = no")
+    sometimes(rng, s, 0.2, lambda: "finishing-change = " + some_row(rng, stage))
+    sometimes(rng, s, 0.2, lambda: "splicing = yes")
     s.append(f"solutions = {rng.choice([3, 5])}")
     return "\n".join(s) + "\n"
 
