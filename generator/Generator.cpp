@@ -1736,7 +1736,7 @@ bool GeneratorRun::inheritOpening() {
         // fuzzy part ends serve the inherited calling and go with it: they would make the
         // reader take rows near the generated calling's course ends for them, and count
         // leads by number from there.
-        static constexpr std::array<std::string_view, 9> kLeftOut = {
+        static constexpr std::array<std::string_view, 11> kLeftOut = {
             "Gequcontrol FinishRow",
             "Gequcontrol maxch",
             "Gequcontrol Bell Obs",
@@ -1746,24 +1746,25 @@ bool GeneratorRun::inheritOpening() {
             "Gswapcalls",
             "Gcontrol Fuzzy PED2",
             "Gcontrol Fuzzy PED3",
+            "Gcontrol Hls",
+            "Gcontrol hls",
         };
         const auto leftOut = [](const std::string& kind) {
             return std::find(kLeftOut.begin(), kLeftOut.end(), kind) != kLeftOut.end();
         };
-        std::vector<WordPosition> calling, splicedWords;
+        std::vector<WordPosition> dropped, splicedWords;
         inheritedClassNamed_ = false;
         for (const ClaimedWord& w : parser.claimedWords()) {
             if (w.calling || leftOut(w.kind) ||
                 (w.kind == "Gcontrol Snap Start" && !nothingInherited_) ||
                 (w.kind == "Gequcontrol begin" && nothingInherited_))
-                calling.push_back(w.at);
-            if (w.kind == "Gcontrol Hls" || w.kind == "Gcontrol hls") calling.push_back(w.at);
+                dropped.push_back(w.at);
             if (w.kind == "Gcontrol Spliced") splicedWords.push_back(w.at);
             if (w.kind == "Gtype") inheritedClassNamed_ = true;
         }
-        inheritedDefinitions_ = textWithoutWords(s.inheritedText, calling);
-        calling.insert(calling.end(), splicedWords.begin(), splicedWords.end());
-        inheritedUnspliced_ = textWithoutWords(s.inheritedText, calling);
+        inheritedDefinitions_ = textWithoutWords(s.inheritedText, dropped);
+        dropped.insert(dropped.end(), splicedWords.begin(), splicedWords.end());
+        inheritedUnspliced_ = textWithoutWords(s.inheritedText, dropped);
     }
 
     // The copies take the records as the parse left them (equates and call definitions

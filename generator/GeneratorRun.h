@@ -543,9 +543,10 @@ private:
     };
     std::vector<InheritEvent> inheritLog_;
     int inheritStopElement_ = -1;
-    /// The inherited text without its calling, which the text of every touch found after it
-    /// begins with (the generated calling stands in for the inherited one); and the same
-    /// without "spliced" and "half lead", for a run that does not splice.
+    /// The inherited text without its calling and the settings the search does not follow,
+    /// which the text of every touch found after it begins with (the generated calling stands
+    /// in for the inherited one); and the same without "spliced", for a run that does not
+    /// splice.
     std::string inheritedDefinitions_;
     std::string inheritedUnspliced_;
     bool inheritedClassNamed_ = false; ///< the inherited text names a method class
