@@ -48,13 +48,42 @@ std::string GeneratorRun::methodNameForLetter(char letter) const {
     return std::string(1, letter);
 }
 
-// The class all the spliced methods share, title-cased; empty when they differ or have none.
+// The methods a spliced touch's splices name: the spliced list and an inherited opening's.
+std::vector<int> GeneratorRun::methodsInUse() const {
+    std::vector<int> inUse = splicedList_;
+    inUse.insert(inUse.end(), openingMethods_.begin(), openingMethods_.end());
+    return inUse;
+}
+
+// The class all the methods in use share; 0 when they differ or have none.
+int GeneratorRun::commonClass() const {
+    const std::vector<int> inUse = methodsInUse();
+    if (inUse.empty()) return touchMethod().methodClass;
+    const int c = copies_[inUse.front()].methodClass;
+    for (const int r : inUse)
+        if (copies_[r].methodClass != c) return 0;
+    return c;
+}
+
 std::string GeneratorRun::commonClassName() const {
-    if (splicedList_.empty()) return titleCase(methodClassName(touchMethod().methodClass));
-    const int c = copies_[splicedList_.front()].methodClass;
-    for (const int r : splicedList_)
-        if (copies_[r].methodClass != c) return {};
-    return titleCase(methodClassName(c));
+    const int c = commonClass();
+    return c == 0 ? std::string() : titleCase(methodClassName(c));
+}
+
+// A spliced touch after an inherited opening that the text does not call spliced: the text
+// is put behind "Spliced" and the class of the methods in use.
+bool GeneratorRun::splicedPrefix() const {
+    return inheriting_ && splicedText() &&
+           toLower(inheritedDefinitions_).find("spliced") == std::string::npos;
+}
+
+// The class the reader finds a spliced touch's abbreviations in: the one its title names (the
+// reader takes the first class word it meets). An inherited text that was not spliced loses
+// its class word with its method's name, and its title names the class of the methods in use.
+int GeneratorRun::readerClass() const {
+    if (!inheriting_) return commonClass();
+    if (inheritedClassNamed_ && inheritedSpliced_) return model_.methodClass;
+    return splicedPrefix() ? commonClass() : 0;
 }
 
 std::string GeneratorRun::titleLine() const {
@@ -389,10 +418,11 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
         // methods, definitions and settings as the search read them; its calling does not
         // come along, as the generated calling covers the whole touch, the opening included.
         std::string text = splicedText() ? inheritedDefinitions_ : inheritedUnspliced_;
-        if (splicedText() && toLower(text).find("spliced") == std::string::npos) {
+        if (splicedPrefix()) {
             // The class goes in front with it, unless the text names one (a second class
             // word is not read).
-            const std::string cls = inheritedClassNamed_ ? std::string() : commonClassName();
+            const std::string cls =
+                inheritedClassNamed_ && inheritedSpliced_ ? std::string() : commonClassName();
             text = "Spliced " + (cls.empty() ? std::string() : cls + " ") + text;
         }
         if (text.size() < 2 || text.substr(text.size() - 2) != kCrLf) text += kCrLf;

@@ -582,6 +582,7 @@ bool GeneratorRun::prepare() {
 
     replaying_ = true;
     if (inheriting_ && !replayInherited()) return false;
+    if (inheriting_ && !checkOpeningAbbreviations()) return false;
     if (!inheriting_ && !s.openingCalls.empty() && !ringOpeningCalls()) return false;
     replaying_ = false;
     // With an opening the touch starts where the user put it, and singles targeted at rows
@@ -690,7 +691,8 @@ bool GeneratorRun::buildMethodStack() {
         if (copies_[splicedList_.front()].isStedman) firstBodyOffset_ = 3;
         for (const int r : splicedList_)
             if (copies_[r].isStedman) rotationsPossible_ = false;
-        if (!checkAbbreviations(splicedList_)) return false;
+        // After an inherited opening the check waits for the opening's methods.
+        if (!inheriting_ && !checkAbbreviations(splicedList_)) return false;
     } else {
         if (currentMethod_ == 0) {
             fail("No Method Defined");
@@ -708,12 +710,7 @@ bool GeneratorRun::buildMethodStack() {
 // class the title names when the methods share one).
 bool GeneratorRun::checkAbbreviations(const std::vector<int>& records) {
     if (records.empty()) return true;
-    const int commonClass = [&] {
-        const int c = copies_[records.front()].methodClass;
-        for (const int r : records)
-            if (copies_[r].methodClass != c) return 0;
-        return c;
-    }();
+    const int commonClass = readerClass();
     const MethodTable& source = inheriting_ ? model_.methods : copies_;
     const int last = inheriting_ ? model_.methodCount - 1 : kBuiltInMethodCount;
     for (const int r : records) {
@@ -737,6 +734,22 @@ bool GeneratorRun::checkAbbreviations(const std::vector<int>& records) {
         }
     }
     return true;
+}
+
+// A spliced touch after an inherited opening names the opening's leads by their methods'
+// abbreviations too (a text that was not spliced rang them in its one method).
+bool GeneratorRun::checkOpeningAbbreviations() {
+    openingMethods_.clear();
+    if (!splicing_) return true;
+    const auto add = [this](int r) {
+        if (r > 0 && std::find(splicedList_.begin(), splicedList_.end(), r) == splicedList_.end() &&
+            std::find(openingMethods_.begin(), openingMethods_.end(), r) == openingMethods_.end())
+            openingMethods_.push_back(r);
+    };
+    for (int d = 1; d <= baseMethodDepth_; ++d)
+        add(methodNodes_[static_cast<std::size_t>(d)].methods[1]);
+    if (resumeElement_ >= 0) add(resumeMethod_);
+    return checkAbbreviations(methodsInUse());
 }
 
 // Rows the user asked to count or to exclude, and rows with crossed tenors that may come
@@ -1752,7 +1765,12 @@ bool GeneratorRun::inheritOpening() {
         const auto leftOut = [](const std::string& kind) {
             return std::find(kLeftOut.begin(), kLeftOut.end(), kind) != kLeftOut.end();
         };
-        std::vector<WordPosition> dropped, splicedWords;
+        //
+        // A text that was not spliced names the method it rings; when the touches found are
+        // spliced, that name goes too, as in a spliced composition a method's name is one
+        // lead of it (the splices of the generated calling name every lead's method), and so
+        // does a class word, as the title then names the class of the methods in use.
+        std::vector<WordPosition> dropped, splicedWords, methodWords;
         inheritedClassNamed_ = false;
         for (const ClaimedWord& w : parser.claimedWords()) {
             if (w.calling || leftOut(w.kind) ||
@@ -1760,9 +1778,14 @@ bool GeneratorRun::inheritOpening() {
                 (w.kind == "Gequcontrol begin" && nothingInherited_))
                 dropped.push_back(w.at);
             if (w.kind == "Gcontrol Spliced") splicedWords.push_back(w.at);
+            if (w.kind == "Gmethod" || w.kind == "Gtype") methodWords.push_back(w.at);
             if (w.kind == "Gtype") inheritedClassNamed_ = true;
         }
-        inheritedDefinitions_ = textWithoutWords(s.inheritedText, dropped);
+        inheritedSpliced_ = model_.spliced;
+        std::vector<WordPosition> droppedSpliced = dropped;
+        if (!model_.spliced)
+            droppedSpliced.insert(droppedSpliced.end(), methodWords.begin(), methodWords.end());
+        inheritedDefinitions_ = textWithoutWords(s.inheritedText, droppedSpliced);
         dropped.insert(dropped.end(), splicedWords.begin(), splicedWords.end());
         inheritedUnspliced_ = textWithoutWords(s.inheritedText, dropped);
     }

@@ -243,7 +243,11 @@ private:
                               const std::function<std::string(std::size_t)>& heading) const;
     std::string segmentMethods(std::string_view letters) const;
     std::string methodNameForLetter(char letter) const;
+    std::vector<int> methodsInUse() const;
+    int commonClass() const;
     std::string commonClassName() const;
+    bool splicedPrefix() const;
+    int readerClass() const;
     /// Half-lead calls exist in the language only in a half-lead spliced composition, so a
     /// touch with them is written as one, with its one method spliced at every half lead.
     bool splicedText() const { return splicing_ || halfLeadMode_; }
@@ -260,6 +264,7 @@ private:
     }
     bool principleInUse_ = false; ///< a method in use whose lead heads lack the treble leading
     bool checkAbbreviations(const std::vector<int>& records);
+    bool checkOpeningAbbreviations();
     const MethodRecord& touchMethod() const;
 
     const PermutationTables& tables_;
@@ -277,6 +282,9 @@ private:
     int currentMethod_ = 0;
     int leadLength_ = 0;           ///< the longest lead of the methods in use
     std::vector<int> splicedList_; ///< copy records in schedule order (at most 100)
+    /// The methods of an inherited opening's leads that the spliced list does not hold: they
+    /// are written in the splices of a spliced touch's calling too.
+    std::vector<int> openingMethods_;
     /// The methods offered at each lead 1..2520, kept apart from the stack entries because
     /// a repeated part narrows an entry to the method of its first part.
     std::vector<std::array<int, kMethodsPerLead + 1>> schedule_;
@@ -550,6 +558,7 @@ private:
     std::string inheritedDefinitions_;
     std::string inheritedUnspliced_;
     bool inheritedClassNamed_ = false; ///< the inherited text names a method class
+    bool inheritedSpliced_ = false;    ///< the inherited text is a spliced composition
 };
 
 } // namespace tollmarch

@@ -134,13 +134,18 @@ def own_options(rng):
                 s.append(f"block-{block} = " + ", ".join(rng.sample(pool, rng.randint(1, 3))))
             s.append(f"change-block-every = {rng.randint(1, 3)}")
     s.append(f"solutions = {rng.choice([3, 5, 10])}")
+    # Later additions, drawn last so that the settings above stay as they were for each seed.
+    sometimes(rng, s, 0.15, lambda: f"optimised = yes\noptimiser-stop = {rng.randint(0, 6)}")
+    sometimes(rng, s, 0.1, lambda: f"stop = failures\nfailures = {rng.randint(1, 20000)}")
+    sometimes(rng, s, 0.1, lambda: "part-ends-starting = " + rng.choice(["1", "12", "1 12", "13"]))
+    sometimes(rng, s, 0.05, lambda: "bias = 7")
     return "\n".join(s) + "\n"
 
 
 def inherited(rng, examples):
     text = rng.choice(examples)
     stage = 6 if "minor" in text.lower() else 7 if "triples" in text.lower() else 8
-    s = ["source = inherit"]
+    s = ["source = inherit", f"stage = {stage}"]  # the spliced methods are read for it
     s += ["composition = " + line for line in text.splitlines() if not line.startswith(";")]
     s.append("changes-to-inherit = " +
              str(rng.choice([0, 0, rng.randint(1, 120), rng.randint(1, 600)])))
@@ -159,6 +164,14 @@ def inherited(rng, examples):
     sometimes(rng, s, 0.2, lambda: "finishing-change = " + some_row(rng, stage))
     sometimes(rng, s, 0.2, lambda: "splicing = yes")
     s.append(f"solutions = {rng.choice([3, 5])}")
+    # Later additions, drawn last so that the settings above stay as they were for each seed.
+    if parts > 1:
+        sometimes(rng, s, 0.3, lambda: f"changes-per-lead = {rng.choice([4, 8, 16, 32])}")
+    if "splicing = yes" in s and rng.random() < 0.5:
+        pool = [m for m in METHODS[stage] if m not in ("stedman", "erin")]
+        s.append("spliced-methods = " + ", ".join(rng.sample(pool, rng.randint(2, 3))))
+    sometimes(rng, s, 0.15, lambda: f"optimised = yes\noptimiser-stop = {rng.randint(0, 6)}")
+    sometimes(rng, s, 0.1, lambda: "calling = half-lead-number\nbob-leads = all")
     return "\n".join(s) + "\n"
 
 

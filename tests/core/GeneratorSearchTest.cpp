@@ -294,6 +294,10 @@ TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearche
         // Two spliced methods with one abbreviation cannot be told apart in the calling.
         {"stage = major\nmethod = plain\nsplicing = yes\nspliced-methods = plain, pudsey\n",
          "Pudsey cannot be spliced: Plain has the same abbreviation P"},
+        // An inherited opening's leads are written by their method's abbreviation too.
+        {"source = inherit\ncomposition = Plain Minor\ncomposition = -\nchanges-to-inherit = 24\n"
+         "splicing = yes\nspliced-methods = double court, ipswich\n",
+         "Plain cannot be spliced: Primrose has the same abbreviation P"},
     };
     for (const auto& [settings, message] : cases) {
         SCOPED_TRACE(settings);

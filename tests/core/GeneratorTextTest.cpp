@@ -294,6 +294,33 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "source = inherit\ncomposition = Surprise Major\ncomposition = CYC\n"
          "changes-to-inherit = 64\nsplicing = yes\nbob-positions = all\nmin-length = 300\n"
          "max-length = 600\nsolutions = 3\n"},
+        // A text that was not spliced, spliced on with methods of the run's choice: in a
+        // spliced composition its method's name would be a lead of that method, and its class
+        // word would hide the methods of other classes from the abbreviations.
+        {"an inherited opening spliced on with other methods",
+         "source = inherit\nstage = major\ncomposition = Major\ncomposition = "
+         "Cambridge\ncomposition = M W H\n"
+         "composition = -\ncomposition = - -\nchanges-to-inherit = 100\nsplicing = yes\n"
+         "spliced-methods = plain, cambridge\nbob-positions = all\nsingle-positions = H M\n"
+         "min-length = 300\nmax-length = 800\nsplit-leads-limit = 0\nsolutions = 3\n"},
+        {"a composition kept whole, spliced with other methods",
+         "source = inherit\nstage = major\ncomposition = Major\ncomposition = "
+         "Cambridge\ncomposition = M W H\n"
+         "composition = -\nsplicing = yes\nspliced-methods = plain, cambridge\n"
+         "bob-positions = all\nsingle-positions = H M\nmin-length = 300\nmax-length = 800\n"
+         "split-leads-limit = 0\nsolutions = 3\n"},
+        {"an inherited opening whose text names its class, spliced with another class",
+         "source = inherit\nstage = major\ncomposition = Cambridge Surprise Major\ncomposition = M "
+         "W H\n"
+         "composition = -\nchanges-to-inherit = 64\nsplicing = yes\n"
+         "spliced-methods = plain, cambridge\nbob-positions = all\nmin-length = 300\n"
+         "max-length = 800\nsplit-leads-limit = 0\nsolutions = 3\n"},
+        {"an inherited opening in a method the spliced list leaves out",
+         "source = inherit\nstage = major\ncomposition = Yorkshire Surprise Major\n"
+         "composition = M W H\n"
+         "composition = -\nchanges-to-inherit = 64\nsplicing = yes\n"
+         "spliced-methods = cambridge, superlative\nbob-positions = all\nmin-length = 300\n"
+         "max-length = 800\nsplit-leads-limit = 0\nsolutions = 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
