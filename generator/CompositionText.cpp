@@ -426,7 +426,13 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
             text = "Spliced " + (cls.empty() ? std::string() : cls + " ") + text;
         }
         if (text.size() < 2 || text.substr(text.size() - 2) != kCrLf) text += kCrLf;
-        return text + calling + finishRow + stedman + obs + length + c.analysisText + generated;
+        // The reader counts a spliced composition's courses as stage - 1 leads unless told
+        // otherwise; the search counted the inherited method's (Stedman's fourteen sixes).
+        std::string inheritedLpc;
+        if (splicedText() && !inheritedLpcGiven_ && leadsInCourse_ != stage_ - 1)
+            inheritedLpc = "lpc=" + std::to_string(leadsInCourse_) + kCrLf;
+        return text + calling + inheritedLpc + finishRow + stedman + obs + length + c.analysisText +
+               generated;
     }
     return titleLine() + calling + kCrLf + lpc + startRow + finishRow + stedman + obs + length +
            c.analysisText + generated;

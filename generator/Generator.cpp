@@ -460,6 +460,13 @@ bool GeneratorRun::prepare() {
     byLeadNumber_ = s.calling != CallingStrategy::Position;
 
     if (!buildMethodStack()) return false;
+    // The reader starts a spliced composition at its first method's own start, so an opening
+    // rung from another start cannot be written as one.
+    if (inheriting_ && splicing_ && !nothingInherited_ && inheritedStartMoved_) {
+        fail("A spliced composition starts at its first method's usual start\r\n"
+             "The inherited opening starts elsewhere");
+        return false;
+    }
     const MethodRecord& first = touchMethod();
 
     // Leads per course: the inherited method's, or the window's (the method's own when the
@@ -530,9 +537,13 @@ bool GeneratorRun::prepare() {
     bobsLimit_ = s.bobsLimit ? *s.bobsLimit : -1;
     singlesLimit_ = s.singlesLimit ? *s.singlesLimit : -1;
     // Stedman's column headings (S, H, L, Q) name six ends, not the places the search
-    // calls at, so Stedman is written lead end by lead end.
+    // calls at, so Stedman is written lead end by lead end; so is a spliced touch with a
+    // method that has no lead-head group (Stedman spliced with Grandsire under headings did
+    // not ring the leads the search rang).
     columnHeadings_ =
         s.output == OutputFormat::ColumnHeadings && first.leadHeadCode != 0 && !first.isStedman;
+    for (const int r : splicedList_)
+        if (copies_[r].leadHeadCode == 0 || copies_[r].isStedman) columnHeadings_ = false;
     // Half-lead calls can be written only under half-lead headings.
     if (halfLeadMode_) columnHeadings_ = true;
 
@@ -607,7 +618,8 @@ bool GeneratorRun::prepare() {
         for (int i = 0; i < body; ++i) row = st_->transition(m.changes[i], row);
         for (int i = 0; i < m.callChangeCount; ++i)
             row = st_->transition(m.changes[slot::kLeadEnd + slot::kPlain + i], row);
-        if (st_->rowText(row)[0] != '1') principleInUse_ = true;
+        // Stedman's parts are found from six heads, spliced or not.
+        if (m.isStedman || st_->rowText(row)[0] != '1') principleInUse_ = true;
     }
     lockSplices_ = s.lockSplicesUntilLength;
     if (listener) listener->longestReached(0);
@@ -688,7 +700,10 @@ bool GeneratorRun::buildMethodStack() {
         currentMethod_ = splicedList_.front();
         leadLength_ = 0;
         for (const int r : splicedList_) leadLength_ = std::max(leadLength_, copies_[r].leadLength);
-        if (copies_[splicedList_.front()].isStedman) firstBodyOffset_ = 3;
+        // The reader starts a spliced composition at its first lead's method's own start
+        // (see bodyOffset), whatever start an inherited text of which nothing is rung gave.
+        firstBodyOffset_ = 0;
+        beginsWithCall_ = false;
         for (const int r : splicedList_)
             if (copies_[r].isStedman) rotationsPossible_ = false;
         // After an inherited opening the check waits for the opening's methods.
@@ -719,7 +734,8 @@ bool GeneratorRun::checkAbbreviations(const std::vector<int>& records) {
             fail("Splice String Empty\r\n" + titleCase(m.name) + " has no abbreviation");
             return false;
         }
-        for (int k = last; k >= 1; --k) {
+        bool found = false;
+        for (int k = last; k >= 1 && !found; --k) {
             const MethodRecord& other = source[k];
             if (other.stage != stage_ || other.abbreviation.empty() ||
                 other.abbreviation[0] != m.abbreviation[0] ||
@@ -730,7 +746,13 @@ bool GeneratorRun::checkAbbreviations(const std::vector<int>& records) {
                      " has the same abbreviation " + m.abbreviation.substr(0, 1));
                 return false;
             }
-            break;
+            found = true;
+        }
+        // An inherited spliced text that names a class keeps the reader to that class.
+        if (!found) {
+            fail(titleCase(m.name) + " cannot be spliced into a composition headed " +
+                 titleCase(methodClassName(commonClass)));
+            return false;
         }
     }
     return true;
@@ -883,6 +905,17 @@ void GeneratorRun::buildChoiceTable() {
 // Opening calls: lead ends rung before the search, each a lead body and its call. They are
 // entries of the stacks like any other, with no second choice, so a multi-part touch
 // repeats them and the search never backtracks into them.
+// Where the body of lead `d` in method `method` begins: the first lead at the touch's start
+// (a spliced touch's at its first method's own start, as the reader starts it), a lead of
+// another method than the lead before at that method's own start (Stedman three rows into a
+// six), else at the lead's beginning.
+int GeneratorRun::bodyOffset(int d, int method) const {
+    const MethodRecord& m = copies_[method];
+    if (d == 1) return splicing_ ? m.startOffset : firstBodyOffset_;
+    const MethodNode& prev = methodNodes_[static_cast<std::size_t>(d - 1)];
+    return method != prev.methods[static_cast<std::size_t>(prev.choiceIndex)] ? m.startOffset : 0;
+}
+
 bool GeneratorRun::ringOpeningCalls() {
     openingRung_ = true;
     const std::string& letters = settings_.openingCalls;
@@ -899,7 +932,7 @@ bool GeneratorRun::ringOpeningCalls() {
             currentMethod_ = e.methods[1];
             const MethodRecord& m = copies_[currentMethod_];
             stedmanRun_ = m.isStedman;
-            ringLeadBody(m, e, d == 1 ? firstBodyOffset_ : 0);
+            ringLeadBody(m, e, bodyOffset(d, currentMethod_));
             baseMethodDepth_ = methodDepth_;
             if (!leadIsTrue_) {
                 fail(openingCameRound_ ? "The opening comes round before the search begins"
@@ -973,7 +1006,10 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
         else
             from = std::max(L / 2, offset);
     } else if (stedmanRun_) {
-        if (offset == 3 && resumeElement_ < 0) e.half = -1;
+        // Stedman comes in three rows into a quick six; a six an inherited opening stopped
+        // inside rings on as the six it was.
+        const bool resumed = resumeElement_ >= 0 && methodDepth_ == baseMethodDepth_ + 1;
+        if (offset == 3 && !resumed) e.half = -1;
         if (e.half == -1) {
             to = 4;
         } else {
@@ -1169,16 +1205,9 @@ void GeneratorRun::methodStep() {
         if (!backtrackMethod_) {
             const MethodRecord& m = copies_[currentMethod_];
             const int d = methodDepth_;
-            int offset = 0;
-            if (d == baseMethodDepth_ + 1 && resumeElement_ >= 0) {
-                offset = resumeElement_;
-            } else if (d == 1) {
-                offset = firstBodyOffset_;
-            } else {
-                const MethodNode& prev = methodNodes_[static_cast<std::size_t>(d - 1)];
-                if (currentMethod_ != prev.methods[static_cast<std::size_t>(prev.choiceIndex)])
-                    offset = m.startOffset;
-            }
+            const int offset = d == baseMethodDepth_ + 1 && resumeElement_ >= 0
+                                   ? resumeElement_
+                                   : bodyOffset(d, currentMethod_);
             stedmanRun_ = m.isStedman;
             e.entryRow = genRow_;
             e.entryCount = rowsRung_;
@@ -1729,6 +1758,10 @@ bool GeneratorRun::inheritOpening() {
             inheritTarget_ =
                 rowIndexOf(std::string_view(row).substr(0, static_cast<std::size_t>(model_.stage)));
     }
+    // Where the text starts its first lead, and where its method starts of itself (a
+    // Stedman start phrase makes them differ).
+    inheritedStartMoved_ = !model_.spliced && model_.currentMethod > 0 &&
+                           model_.startOffset != model_.methods[model_.currentMethod].startOffset;
     Engine engine(model_, tables_, errors_, pump_, this);
     engine.ringTouch(touch_);
     if (errors_.abortParse) return false;
@@ -1771,7 +1804,7 @@ bool GeneratorRun::inheritOpening() {
         // lead of it (the splices of the generated calling name every lead's method), and so
         // does a class word, as the title then names the class of the methods in use.
         std::vector<WordPosition> dropped, splicedWords, methodWords;
-        inheritedClassNamed_ = false;
+        inheritedClassNamed_ = inheritedLpcGiven_ = false;
         for (const ClaimedWord& w : parser.claimedWords()) {
             if (w.calling || leftOut(w.kind) ||
                 (w.kind == "Gcontrol Snap Start" && !nothingInherited_) ||
@@ -1780,6 +1813,7 @@ bool GeneratorRun::inheritOpening() {
             if (w.kind == "Gcontrol Spliced") splicedWords.push_back(w.at);
             if (w.kind == "Gmethod" || w.kind == "Gtype") methodWords.push_back(w.at);
             if (w.kind == "Gtype") inheritedClassNamed_ = true;
+            if (w.kind == "Gequcontrol lpc") inheritedLpcGiven_ = true;
         }
         inheritedSpliced_ = model_.spliced;
         std::vector<WordPosition> droppedSpliced = dropped;

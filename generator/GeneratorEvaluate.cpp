@@ -92,11 +92,22 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
                     return r;
             return 0;
         };
+        // A lead of a method with a start of its own in the lead (Stedman's three rows into
+        // a six) begins there when the method comes in, as the reader rings it: at the start
+        // of the touch, and after a lead of another method (in each part when the part ends
+        // in another method than it starts with).
+        const auto shortBy = [&](std::size_t i, int r) {
+            if (a != 1) return 0;
+            const int offset = copies_[r].startOffset;
+            if (offset == 0) return 0;
+            if (i > 0) return splices[i] != splices[i - 1] ? offset * p : 0;
+            return offset * (1 + (splices.back() != splices.front() ? p - 1 : 0));
+        };
         int sum = 0;
         for (std::size_t i = 0; i + 1 < splices.size(); ++i) {
             const int r = recordFor(splices[i]);
             if (r == 0) continue;
-            const int changes = copies_[r].leadLength * p / a;
+            const int changes = copies_[r].leadLength * p / a - shortBy(i, r);
             counts[r] += changes;
             sum += changes;
         }

@@ -255,9 +255,9 @@ private:
     /// part end, finding the later parts' rows by transposing the first part's as rows from
     /// rounds, and only among rows with the treble leading when the part end has it there.
     /// So a touch from another start row, one with a principle (whose lead heads need not
-    /// have the treble leading), and Stedman (not spliced), whose later parts the reader
-    /// looks for from a six head written as "231..." that a touch found by the generator does
-    /// not begin at, are written out whole.
+    /// have the treble leading), and one with Stedman (spliced or not), whose later parts the
+    /// reader looks for from a six head written as "231..." that a touch found by the
+    /// generator does not begin at, are written out whole.
     bool writesEveryPart() const {
         return parts_ > 1 && (startRow_ != rows_ - 1 || principleInUse_ ||
                               (!splicedText() && copies_[currentMethod_].isStedman));
@@ -265,6 +265,7 @@ private:
     bool principleInUse_ = false; ///< a method in use whose lead heads lack the treble leading
     bool checkAbbreviations(const std::vector<int>& records);
     bool checkOpeningAbbreviations();
+    int bodyOffset(int d, int method) const;
     const MethodRecord& touchMethod() const;
 
     const PermutationTables& tables_;
@@ -559,6 +560,8 @@ private:
     std::string inheritedUnspliced_;
     bool inheritedClassNamed_ = false; ///< the inherited text names a method class
     bool inheritedSpliced_ = false;    ///< the inherited text is a spliced composition
+    bool inheritedStartMoved_ = false; ///< it starts its method elsewhere than usual
+    bool inheritedLpcGiven_ = false;   ///< it sets the leads in a course (lpc=)
 };
 
 } // namespace tollmarch

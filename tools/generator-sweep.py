@@ -139,6 +139,9 @@ def own_options(rng):
     sometimes(rng, s, 0.1, lambda: f"stop = failures\nfailures = {rng.randint(1, 20000)}")
     sometimes(rng, s, 0.1, lambda: "part-ends-starting = " + rng.choice(["1", "12", "1 12", "13"]))
     sometimes(rng, s, 0.05, lambda: "bias = 7")
+    if stage == 7 and rng.random() < 0.3:
+        s.append("splicing = yes\nspliced-methods = " +
+                 ", ".join(rng.sample(METHODS[7], rng.randint(2, 3))))
     return "\n".join(s) + "\n"
 
 
@@ -168,8 +171,7 @@ def inherited(rng, examples):
     if parts > 1:
         sometimes(rng, s, 0.3, lambda: f"changes-per-lead = {rng.choice([4, 8, 16, 32])}")
     if "splicing = yes" in s and rng.random() < 0.5:
-        pool = [m for m in METHODS[stage] if m not in ("stedman", "erin")]
-        s.append("spliced-methods = " + ", ".join(rng.sample(pool, rng.randint(2, 3))))
+        s.append("spliced-methods = " + ", ".join(rng.sample(METHODS[stage], rng.randint(2, 3))))
     sometimes(rng, s, 0.15, lambda: f"optimised = yes\noptimiser-stop = {rng.randint(0, 6)}")
     sometimes(rng, s, 0.1, lambda: "calling = half-lead-number\nbob-leads = all")
     return "\n".join(s) + "\n"

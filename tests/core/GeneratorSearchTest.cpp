@@ -298,6 +298,16 @@ TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearche
         {"source = inherit\ncomposition = Plain Minor\ncomposition = -\nchanges-to-inherit = 24\n"
          "splicing = yes\nspliced-methods = double court, ipswich\n",
          "Plain cannot be spliced: Primrose has the same abbreviation P"},
+        // The reader finds a spliced touch's abbreviations only in the class its title names.
+        {"source = inherit\nstage = major\ncomposition = Spliced Surprise Major\n"
+         "composition = CYC\nchanges-to-inherit = 64\nsplicing = yes\n"
+         "spliced-methods = cambridge, kent\n",
+         "Kent cannot be spliced into a composition headed Surprise"},
+        {"source = inherit\nstage = triples\ncomposition = Stedman Triples\n"
+         "composition = start 1st row of slow six\nchanges-to-inherit = 25\nsplicing = yes\n"
+         "spliced-methods = grandsire, oxfordbob\n",
+         "A spliced composition starts at its first method's usual start\r\n"
+         "The inherited opening starts elsewhere"},
     };
     for (const auto& [settings, message] : cases) {
         SCOPED_TRACE(settings);

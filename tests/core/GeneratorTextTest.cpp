@@ -321,6 +321,34 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "composition = -\nchanges-to-inherit = 64\nsplicing = yes\n"
          "spliced-methods = cambridge, superlative\nbob-positions = all\nmin-length = 300\n"
          "max-length = 800\nsplit-leads-limit = 0\nsolutions = 3\n"},
+        // Stedman spliced in: it comes in three rows into a six (its leads are shorter then,
+        // which the method balance counts), and its parts are found from six heads.
+        {"Stedman spliced with Grandsire",
+         "stage = triples\nmethod = grandsire\nsplicing = yes\n"
+         "spliced-methods = grandsire, stedman\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 100\nmax-length = 400\nsolutions = 5\n"},
+        {"three parts of Stedman spliced with Oxford Bob",
+         "stage = triples\nmethod = plain\ncalling = lead-number\nbob-leads = all\n"
+         "single-leads = all\nparts = 3\ntotal-length = 336\nfixed-bells = 1\n"
+         "splicing = yes\nspliced-methods = oxfordbob, stedman\nsolutions = 3\n"},
+        // After a Stedman text the search counts courses of fourteen sixes, which the reader
+        // of a spliced composition is told (it counts stage - 1 leads); the six an opening
+        // stopped inside rings on as that six, and Stedman coming in later starts a quick six.
+        {"an inherited Stedman opening stopped inside a six, spliced with Plain Bob",
+         "source = inherit\nstage = triples\ncomposition = Triples\ncomposition = Stedman\n"
+         "changes-to-inherit = 13\nbob-positions = H M\nsingle-positions = I B\n"
+         "min-length = 1\nmax-length = 201\nsplicing = yes\nspliced-methods = plain, stedman\n"
+         "solutions = 5\n"},
+        {"a Stedman text of which nothing is rung, spliced with Plain Bob",
+         "source = inherit\nstage = triples\ncomposition = Triples\ncomposition = Stedman\n"
+         "bob-positions = H M\nsingle-positions = I B\nmin-length = 1\nmax-length = 201\n"
+         "splicing = yes\nspliced-methods = plain, stedman\nsolutions = 5\n"},
+        // The reader starts a spliced composition at its first method's own start.
+        {"an inherited snap start of which nothing is rung, spliced",
+         "source = inherit\nstage = major\ncomposition = Major\ncomposition = Bristol\n"
+         "composition = snap start\nsplicing = yes\nspliced-methods = cambridge, bristol\n"
+         "bob-positions = all\nmin-length = 100\nmax-length = 600\nsplit-leads-limit = 0\n"
+         "solutions = 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
