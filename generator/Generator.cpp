@@ -902,9 +902,6 @@ void GeneratorRun::buildChoiceTable() {
             }
 }
 
-// Opening calls: lead ends rung before the search, each a lead body and its call. They are
-// entries of the stacks like any other, with no second choice, so a multi-part touch
-// repeats them and the search never backtracks into them.
 // Where the body of lead `d` in method `method` begins: the first lead at the touch's start
 // (a spliced touch's at its first method's own start, as the reader starts it), a lead of
 // another method than the lead before at that method's own start (Stedman three rows into a
@@ -916,6 +913,9 @@ int GeneratorRun::bodyOffset(int d, int method) const {
     return method != prev.methods[static_cast<std::size_t>(prev.choiceIndex)] ? m.startOffset : 0;
 }
 
+// Opening calls: lead ends rung before the search, each a lead body and its call. They are
+// entries of the stacks like any other, with no second choice, so a multi-part touch
+// repeats them and the search never backtracks into them.
 bool GeneratorRun::ringOpeningCalls() {
     openingRung_ = true;
     const std::string& letters = settings_.openingCalls;
@@ -1798,7 +1798,6 @@ bool GeneratorRun::inheritOpening() {
         const auto leftOut = [](const std::string& kind) {
             return std::find(kLeftOut.begin(), kLeftOut.end(), kind) != kLeftOut.end();
         };
-        //
         // A text that was not spliced names the method it rings; when the touches found are
         // spliced, that name goes too, as in a spliced composition a method's name is one
         // lead of it (the splices of the generated calling name every lead's method), and so

@@ -262,7 +262,8 @@ private:
         return parts_ > 1 && (startRow_ != rows_ - 1 || principleInUse_ ||
                               (!splicedText() && copies_[currentMethod_].isStedman));
     }
-    bool principleInUse_ = false; ///< a method in use whose lead heads lack the treble leading
+    /// A method in use whose lead heads lack the treble leading, or Stedman.
+    bool principleInUse_ = false;
     bool checkAbbreviations(const std::vector<int>& records);
     bool checkOpeningAbbreviations();
     int bodyOffset(int d, int method) const;
