@@ -1386,7 +1386,10 @@ void GeneratorRun::callStep() {
     CallNode& node = callNodes_[static_cast<std::size_t>(callDepth_)];
     for (;;) {
         if (!backtrackCall_) {
+            // The lead's own method: a lead of another method tried after it and given up
+            // (Stedman after Plain Bob) may have left its own kind of lead end behind.
             currentMethod_ = node.method;
+            stedmanRun_ = copies_[currentMethod_].isStedman;
             const int type = takeChoice(node);
             if (type == kNoChoice) {
                 --callDepth_;

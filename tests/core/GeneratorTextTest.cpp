@@ -343,6 +343,13 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "source = inherit\nstage = triples\ncomposition = Triples\ncomposition = Stedman\n"
          "bob-positions = H M\nsingle-positions = I B\nmin-length = 1\nmax-length = 201\n"
          "splicing = yes\nspliced-methods = plain, stedman\nsolutions = 5\n"},
+        // A lead end is its own lead's: a Stedman lead tried after a lead of Plain Bob and
+        // given up left the Plain Bob lead's bob rung as a Stedman six end.
+        {"Stedman spliced with Plain Bob, a Stedman lead given up before a bob",
+         "stage = triples\nmethod = stedman\nbob-positions = all\nsingle-positions = I B\n"
+         "singles-limit = 1\nmin-length = 100\nmax-length = 150\nrows-beginning = 13 exclude\n"
+         "output = all-part-ends\nsolutions = 3\nsplicing = yes\n"
+         "spliced-methods = stedman, plain\n"},
         // The reader starts a spliced composition at its first method's own start.
         {"an inherited snap start of which nothing is rung, spliced",
          "source = inherit\nstage = major\ncomposition = Major\ncomposition = Bristol\n"
