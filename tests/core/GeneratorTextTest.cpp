@@ -310,11 +310,11 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "bob-positions = all\nsingle-positions = H M\nmin-length = 300\nmax-length = 800\n"
          "split-leads-limit = 0\nsolutions = 3\n"},
         {"an inherited opening whose text names its class, spliced with another class",
-         "source = inherit\nstage = major\ncomposition = Cambridge Surprise Major\ncomposition = M "
-         "W H\n"
-         "composition = -\nchanges-to-inherit = 64\nsplicing = yes\n"
-         "spliced-methods = plain, cambridge\nbob-positions = all\nmin-length = 300\n"
-         "max-length = 800\nsplit-leads-limit = 0\nsolutions = 3\n"},
+         "source = inherit\nstage = major\ncomposition = Cambridge Surprise Major\n"
+         "composition = M W H\ncomposition = -\ncomposition = - -\nchanges-to-inherit = 100\n"
+         "splicing = yes\nspliced-methods = plain, cambridge\nbob-positions = all\n"
+         "single-positions = H M\nmin-length = 300\nmax-length = 800\n"
+         "split-leads-limit = 0\nsolutions = 3\n"},
         {"an inherited opening in a method the spliced list leaves out",
          "source = inherit\nstage = major\ncomposition = Yorkshire Surprise Major\n"
          "composition = M W H\n"
