@@ -375,6 +375,9 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
     // A call at a place no heading names (the observation bell leading) can only be
     // written lead end by lead end.
     bool headings = columnHeadings_;
+    // A multi-part touch written out whole keeps a line at each part end, where the reader
+    // counts lead numbers from 1 again: by lead number it is written lead end by lead end.
+    if (writesEveryPart() && byLeadNumber_ && !halfLeadMode_) headings = false;
     for (std::size_t k = 0; k + 1 < c.calls.size() && headings; k += 2)
         if (isCallPair(c.calls[k]) && c.calls[k + 1] == '?') headings = false;
     const std::string calling = !headings       ? callingEveryLeadEnd(c)

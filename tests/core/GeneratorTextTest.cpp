@@ -350,6 +350,13 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "singles-limit = 1\nmin-length = 100\nmax-length = 150\nrows-beginning = 13 exclude\n"
          "output = all-part-ends\nsolutions = 3\nsplicing = yes\n"
          "spliced-methods = stedman, plain\n"},
+        // Written out whole (from another start row), a multi-part touch keeps a line at its
+        // part end, where the reader counts lead numbers from 1 again.
+        {"two parts from another start row, called by lead number",
+         "stage = major\nmethod = plain\nstarting-change = 13527486\ncalling = lead-number\n"
+         "bob-leads = 1 3 5\nsingle-leads = none\nparts = 2\ntotal-length = 448\n"
+         "fixed-bells = none\nsplicing = yes\nspliced-methods = oxford, double norwich, plain\n"
+         "solutions = 2\n"},
         // The reader starts a spliced composition at its first method's own start.
         {"an inherited snap start of which nothing is rung, spliced",
          "source = inherit\nstage = major\ncomposition = Major\ncomposition = Bristol\n"
