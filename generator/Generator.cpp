@@ -271,7 +271,7 @@ void GeneratorRun::resetState() {
     splicedList_.clear();
     resumeElement_ = -1;
     firstBodyOffset_ = shownStartOffset_ = 0;
-    halfLeadMode_ = stedmanRun_ = splicing_ = columnHeadings_ = false;
+    halfLeadMode_ = splicing_ = columnHeadings_ = false;
     beginsWithCall_ = openingRung_ = nothingInherited_ = false;
     replaying_ = openingCameRound_ = false;
     resumeMethod_ = 0;
@@ -488,7 +488,6 @@ bool GeneratorRun::prepare() {
 
     // Stedman: the start is one of six rows of a quick or slow six.
     if (!inheriting_ && s.method == "stedman" && !splicing_) {
-        stedmanRun_ = true;
         static constexpr std::array<int, 6> kStedmanOffsets = {3, 1, 5, 0, 2, 4};
         firstBodyOffset_ =
             kStedmanOffsets[static_cast<std::size_t>(std::clamp(s.stedmanStart, 1, 6) - 1)];
@@ -930,9 +929,7 @@ bool GeneratorRun::ringOpeningCalls() {
             e.entryCount = rowsRung_;
             e.methods = schedule_[static_cast<std::size_t>(d)];
             currentMethod_ = e.methods[1];
-            const MethodRecord& m = copies_[currentMethod_];
-            stedmanRun_ = m.isStedman;
-            ringLeadBody(m, e, bodyOffset(d, currentMethod_));
+            ringLeadBody(copies_[currentMethod_], e, bodyOffset(d, currentMethod_));
             baseMethodDepth_ = methodDepth_;
             if (!leadIsTrue_) {
                 fail(openingCameRound_ ? "The opening comes round before the search begins"
@@ -987,9 +984,9 @@ void GeneratorRun::search() {
 }
 
 // The group of the lead-end changes: the half-lead group after the first half of a lead
-// (or a quick six), else the lead-end group.
+// (or a quick six of the current lead's Stedman), else the lead-end group.
 int GeneratorRun::leadEndGroup() const {
-    if ((halfLeadMode_ || stedmanRun_) &&
+    if ((halfLeadMode_ || copies_[currentMethod_].isStedman) &&
         methodNodes_[static_cast<std::size_t>(methodDepth_)].half == -1)
         return slot::kHalfLead;
     return slot::kLeadEnd;
@@ -1005,7 +1002,7 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
             to = L / 2 - c - 1;
         else
             from = std::max(L / 2, offset);
-    } else if (stedmanRun_) {
+    } else if (m.isStedman) {
         // Stedman comes in three rows into a quick six; a six an inherited opening stopped
         // inside rings on as the six it was.
         const bool resumed = resumeElement_ >= 0 && methodDepth_ == baseMethodDepth_ + 1;
@@ -1208,7 +1205,6 @@ void GeneratorRun::methodStep() {
             const int offset = d == baseMethodDepth_ + 1 && resumeElement_ >= 0
                                    ? resumeElement_
                                    : bodyOffset(d, currentMethod_);
-            stedmanRun_ = m.isStedman;
             e.entryRow = genRow_;
             e.entryCount = rowsRung_;
             atLeadEnd_ = false;
@@ -1389,7 +1385,6 @@ void GeneratorRun::callStep() {
             // The lead's own method: a lead of another method tried after it and given up
             // (Stedman after Plain Bob) may have left its own kind of lead end behind.
             currentMethod_ = node.method;
-            stedmanRun_ = copies_[currentMethod_].isStedman;
             const int type = takeChoice(node);
             if (type == kNoChoice) {
                 --callDepth_;
@@ -1722,9 +1717,6 @@ void GeneratorRun::stageChosen(int stage) {
 void GeneratorRun::snapStart() {
     firstBodyOffset_ = 2;
 }
-void GeneratorRun::stedmanSelected() {
-    stedmanRun_ = true;
-}
 
 void GeneratorRun::rowRung(int rowIndex) {
     inheritLog_.push_back({InheritEvent::Row, rowIndex, 'P', {}, 0, false});
@@ -1909,8 +1901,8 @@ bool GeneratorRun::replayInherited() {
         else
             callString_.append(own.data(), own.size());
         const MethodRecord& m = copies_[copy];
-        const int group =
-            (stedmanRun_ || m.isStedman) && e.half == -1 ? slot::kHalfLead : slot::kLeadEnd;
+        // Only a Stedman lead has a first half (a quick six) here.
+        const int group = e.half == -1 ? slot::kHalfLead : slot::kLeadEnd;
         const int base = group + kTypeOffset[static_cast<std::size_t>(type)];
         for (std::size_t i = 0; i < static_cast<std::size_t>(m.callChangeCount); ++i) {
             // The rows of the call the engine rang, then those it did not reach.

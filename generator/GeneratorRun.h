@@ -137,7 +137,6 @@ public:
     void takeMethodCopy(int record) override;
     void stageChosen(int stage) override;
     void snapStart() override;
-    void stedmanSelected() override;
     int targetRowIndex() const override { return inheritTarget_; }
     int inheritedChanges() const override { return settings_.changesToInherit; }
     void rowRung(int rowIndex) override;
@@ -254,13 +253,12 @@ private:
     /// A multi-part touch is written as its first part, which the reader repeats from each
     /// part end, finding the later parts' rows by transposing the first part's as rows from
     /// rounds, and only among rows with the treble leading when the part end has it there.
-    /// So a touch from another start row, one with a principle (whose lead heads need not
-    /// have the treble leading), and one with Stedman (spliced or not), whose later parts the
+    /// So a touch from another start row, and one with a principle (whose lead heads need
+    /// not have the treble leading) or with Stedman (spliced or not), whose later parts the
     /// reader looks for from a six head written as "231..." that a touch found by the
     /// generator does not begin at, are written out whole.
     bool writesEveryPart() const {
-        return parts_ > 1 && (startRow_ != rows_ - 1 || principleInUse_ ||
-                              (!splicedText() && copies_[currentMethod_].isStedman));
+        return parts_ > 1 && (startRow_ != rows_ - 1 || principleInUse_);
     }
     /// A method in use whose lead heads lack the treble leading, or Stedman.
     bool principleInUse_ = false;
@@ -351,7 +349,6 @@ private:
     int genRow_ = 0, genFinishRow_ = 0, startRow_ = 0;
     bool startDiffers_ = false, finishDiffers_ = false;
     bool halfLeadMode_ = false;
-    bool stedmanRun_ = false;
     bool splicing_ = false;
     bool columnHeadings_ = false;
     bool byLeadNumber_ = false;

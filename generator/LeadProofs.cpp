@@ -799,7 +799,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
         callDepth_ = c0 + (top >= 0 ? top + (topCall ? 1 : 0) : 0);
         genRow_ = row;
         currentMethod_ = method;
-        stedmanRun_ = false;
         atLeadHead_ = false;
     };
     // The call string and lead heads of the entries above c0, from lead `clean` on; the last
