@@ -142,6 +142,9 @@ def own_options(rng):
     if stage == 7 and rng.random() < 0.3:
         s.append("splicing = yes\nspliced-methods = " +
                  ", ".join(rng.sample(METHODS[7], rng.randint(2, 3))))
+    if parts > 1:
+        sometimes(rng, s, 0.2, lambda: f"changes-per-lead = {rng.choice([4, 8, 16, 32])}")
+    sometimes(rng, s, 0.1, lambda: "lead-end-types = 2\nbias = " + str(rng.randint(1, 7)))
     return "\n".join(s) + "\n"
 
 

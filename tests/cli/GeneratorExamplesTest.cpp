@@ -52,22 +52,10 @@ std::vector<std::string> settingsFiles() {
     return names;
 }
 
-class GeneratorExamples : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(GeneratorExamples, EveryListedCompositionRingsTrueAtItsLength) {
-    GeneratorSettings settings;
-    ASSERT_EQ(
-        readGeneratorSettings(readFile(generatorExamples() / (GetParam() + ".txt")), settings), "");
-    RecordingErrorSink sink;
-    ErrorReporter errors(sink);
-    NullEventPump pump;
-    FixedClock clock;
-    Generator generator(tables(), errors, pump, clock);
-    generator.generate(settings);
-    EXPECT_TRUE(sink.shown.empty()) << (sink.shown.empty() ? "" : sink.shown.front().message);
-    ASSERT_FALSE(generator.compositions().empty());
-    EXPECT_EQ(generator.report().heading, "Search Complete");
-
+// Every composition the search listed, written as composition text, read by the parser and
+// rung by the engine as a composer copying it to the editor would ring it: true, round, at
+// the length and with the roll-ups its listing states.
+void expectEveryListedCompositionRings(const Generator& generator, const Clock& clock) {
     int number = 0;
     for (const GeneratedComposition& found : generator.compositions()) {
         ++number;
@@ -85,10 +73,30 @@ TEST_P(GeneratorExamples, EveryListedCompositionRingsTrueAtItsLength) {
         EXPECT_TRUE(touch.touchTrue) << "composition " << number << "\n" << text;
         EXPECT_TRUE(touch.cameRound) << "composition " << number << "\n" << text;
         EXPECT_EQ(touch.touchLength, found.length) << "composition " << number << "\n" << text;
+        EXPECT_EQ(touch.cruCount, found.crus) << "composition " << number << "\n" << text;
         EXPECT_EQ(found.listingLine.find(std::to_string(found.length) + "ch"),
                   found.listingLine.find(") ") + 2)
             << found.listingLine;
     }
+}
+
+class GeneratorExamples : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GeneratorExamples, EveryListedCompositionRingsTrueAtItsLength) {
+    GeneratorSettings settings;
+    ASSERT_EQ(
+        readGeneratorSettings(readFile(generatorExamples() / (GetParam() + ".txt")), settings), "");
+    RecordingErrorSink sink;
+    ErrorReporter errors(sink);
+    NullEventPump pump;
+    FixedClock clock;
+    Generator generator(tables(), errors, pump, clock);
+    generator.generate(settings);
+    EXPECT_TRUE(sink.shown.empty()) << (sink.shown.empty() ? "" : sink.shown.front().message);
+    ASSERT_FALSE(generator.compositions().empty());
+    EXPECT_EQ(generator.report().heading, "Search Complete");
+
+    expectEveryListedCompositionRings(generator, clock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GeneratorExamples, ::testing::ValuesIn(settingsFiles()),
@@ -140,8 +148,9 @@ TEST(GeneratorSettingsNames, FieldNamesReadAsTheirKeys) {
 }
 
 // The searches the benchmark times, each with what it finds pinned, so that a change that
-// makes the search faster is known to leave it the same search. They run here rather than
-// with the core tests because the longest tries a quarter of a billion rows.
+// makes the search faster is known to leave it the same search, and every composition each
+// lists rung back. They run here rather than with the core tests because the longest tries a
+// quarter of a billion rows.
 TEST(PinnedSearches, FindWhatTheyAlwaysFound) {
     for (const auto& search : benchsearch::kPinnedSearches) {
         GeneratorSettings settings;
@@ -159,6 +168,9 @@ TEST(PinnedSearches, FindWhatTheyAlwaysFound) {
         EXPECT_EQ(generator.report().heading, search.heading) << search.name;
         EXPECT_EQ(generator.leadsTried(), search.leadsTried) << search.name;
         EXPECT_EQ(generator.leadEndsTried(), search.leadEndsTried) << search.name;
+        // What they list rings as listed, peals and quarter peals too.
+        SCOPED_TRACE(search.name);
+        expectEveryListedCompositionRings(generator, clock);
     }
 }
 
