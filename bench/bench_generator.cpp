@@ -3,6 +3,7 @@
 // proves true or not. A found touch also costs its evaluation (the copy of the row-state
 // table, roll-ups and music) and its rotations, so searches that find little measure the
 // bare search and those that find many measure the whole of it.
+#include "bench/BareLeadSearch.h"
 #include "bench/GeneratorSearches.h"
 #include "core/PermutationTables.h"
 #include "generator/Generator.h"
@@ -132,8 +133,31 @@ void BM_PinnedSearchRowByRow(benchmark::State& state) {
     runPinnedSearch(state, LeadProofs::RowByRow);
 }
 
+// The bare lead-by-lead search on the pinned searches it can make, for comparison: the same
+// touches and the same lead ends tried, with nothing counted row by row. Its tables are made
+// once, outside the timing, as the generator's tables of lead heads are made by its run.
+void BM_BareLeadSearch(benchmark::State& state) {
+    const auto& bare = benchsearch::kBareSearches[state.range(0)];
+    state.SetLabel(bare.pinnedName);
+    benchsearch::BareLeadSearch search(bare.spec);
+    std::int64_t leadEnds = 0, leads = 0;
+    for (auto _ : state) {
+        const benchsearch::BareLeadSearch::Result result = search.run();
+        leadEnds += result.leadEndsTried;
+        leads += result.leadsProved;
+        benchmark::DoNotOptimize(result.lengths.data());
+    }
+    state.counters["leadEndsTriedPerSecond"] =
+        benchmark::Counter(static_cast<double>(leadEnds), benchmark::Counter::kIsRate);
+    state.counters["leadsProvedPerSecond"] =
+        benchmark::Counter(static_cast<double>(leads), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BM_BareLeadSearch)
+    ->DenseRange(0, static_cast<int>(std::size(benchsearch::kBareSearches)) - 1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PinnedSearch)
     ->DenseRange(0, static_cast<int>(std::size(benchsearch::kPinnedSearches)) - 1)
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // compositions, and every composition it lists rings true, comes round and has the length
 // its listing states when its text goes through the parser and the engine, as a composer
 // copying it to the editor would ring it. Then the command line's own generate options.
+#include "bench/BareLeadSearch.h"
 #include "bench/GeneratorSearches.h"
 #include "core/PermutationTables.h"
 #include "generator/Generator.h"
@@ -16,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tollmarch {
 namespace {
@@ -171,6 +174,17 @@ TEST(PinnedSearches, FindWhatTheyAlwaysFound) {
         // What they list rings as listed, peals and quarter peals too.
         SCOPED_TRACE(search.name);
         expectEveryListedCompositionRings(generator, clock);
+        // A bare search that proves lead by lead, written apart from the generator, finds the
+        // same touches in the same order and tries the same lead ends.
+        for (const auto& bare : benchsearch::kBareSearches) {
+            if (std::string_view(bare.pinnedName) != search.name) continue;
+            const auto result = benchsearch::BareLeadSearch(bare.spec).run();
+            std::vector<int> lengths;
+            for (const GeneratedComposition& found : generator.compositions())
+                lengths.push_back(found.length);
+            EXPECT_EQ(result.lengths, lengths);
+            EXPECT_EQ(result.leadEndsTried, search.leadEndsTried);
+        }
     }
 }
 
