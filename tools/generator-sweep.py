@@ -144,8 +144,7 @@ def own_options(rng):
                  ", ".join(rng.sample(METHODS[7], rng.randint(2, 3))))
     if parts > 1:
         sometimes(rng, s, 0.2, lambda: f"changes-per-lead = {rng.choice([4, 8, 16, 32])}")
-    sometimes(rng, s, 0.1, lambda: "lead-end-types = 2\nbias = " + str(rng.randint(1, 7)))
-    return "\n".join(s) + "\n"
+    return settings_text(s)
 
 
 def inherited(rng, examples):
@@ -177,7 +176,21 @@ def inherited(rng, examples):
         s.append("spliced-methods = " + ", ".join(rng.sample(METHODS[stage], rng.randint(2, 3))))
     sometimes(rng, s, 0.15, lambda: f"optimised = yes\noptimiser-stop = {rng.randint(0, 6)}")
     sometimes(rng, s, 0.1, lambda: "calling = half-lead-number\nbob-leads = all")
-    return "\n".join(s) + "\n"
+    return settings_text(s)
+
+
+# Settings a file may give more than once; of any other, a later draw replaces an earlier one
+# (a file that names a setting twice is refused).
+REPEATABLE = ("composition", "rows-ending", "rows-beginning")
+
+
+def settings_text(s):
+    """The settings lines of s as one file, each setting once (the last drawn)."""
+    lines = "\n".join(s).splitlines()
+    keys = [line.split("=")[0].strip() for line in lines]
+    kept = [line for i, line in enumerate(lines)
+            if keys[i] in REPEATABLE or keys[i] not in keys[i + 1:]]
+    return "\n".join(kept) + "\n"
 
 
 def ring_back(cli, settings, folder, seed, seconds):
@@ -192,6 +205,8 @@ def ring_back(cli, settings, folder, seed, seconds):
     except subprocess.TimeoutExpired:
         return [f"seed {seed}: the search did not stop"]
     if not os.path.exists(saved):
+        if re.search(r": line \d+: ", run.stderr):
+            return [f"seed {seed}: settings refused: {run.stderr.strip()}"]
         os.remove(path)
         return []
     listing = {}
