@@ -361,6 +361,26 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& co
     return out;
 }
 
+// An upper-case pair ends its line with the lead head after it. Lowers each that does not
+// fall at a course end, but for the last (the finish row): the lead numbers are counted on
+// from the first call's, one a pair.
+void GeneratorRun::keepCourseEndLinesOnly(std::string& calls) const {
+    const std::size_t pairs = calls.size() / 2;
+    const int course = leadsInCourse_;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        if (!isCallPair(calls[2 * k])) continue;
+        const std::size_t at = kLeadNumberLetters.find(calls[2 * k + 1]);
+        if (at == std::string_view::npos) continue;
+        for (std::size_t j = 0; j + 1 < pairs; ++j) {
+            const auto offset =
+                static_cast<std::ptrdiff_t>(at + j) - static_cast<std::ptrdiff_t>(k);
+            const std::ptrdiff_t number = ((offset % course) + course) % course + 1;
+            if (number % course != 0) calls[2 * j] = lower(calls[2 * j]);
+        }
+        return;
+    }
+}
+
 std::string GeneratorRun::compositionText(int number, std::string_view date) const {
     if (number < 1 || number > static_cast<int>(solutions.size())) return {};
     const GeneratedComposition& listed = solutions[static_cast<std::size_t>(number - 1)];
@@ -371,6 +391,11 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
         whole.splices.clear();
         for (int part = 0; part < parts_; ++part) whole.splices += listed.splices;
     }
+    // Under half-lead numbers such a touch keeps its lines at course ends only: at a line that
+    // ends with a row (the part end the search recorded) the reader counts half leads from 1
+    // again, where the search counted on through the course.
+    if (writesEveryPart() && byLeadNumber_ && halfLeadMode_ && !whole.splices.empty())
+        keepCourseEndLinesOnly(whole.calls);
     const GeneratedComposition& c = whole.splices.empty() ? listed : whole;
     // A call at a place no heading names (the observation bell leading) can only be
     // written lead end by lead end.

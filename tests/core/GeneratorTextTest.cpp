@@ -140,6 +140,12 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "stage = major\nmethod = plain\nstarting-change = 13527486\ncalling = lead-number\n"
          "bob-leads = all\nsingle-leads = all\nparts = 3\ntotal-length = 672\n"
          "fixed-bells = 1\nsolutions = 5\n"},
+        // Under half-lead numbers it keeps its lines at course ends only: the reader counts
+        // half leads from 1 again after a line that ends with a row.
+        {"a three-part touch from another start row, by half-lead number",
+         "stage = minor\nmethod = kent\ncalling = half-lead-number\nbob-leads = 1 3 5\n"
+         "parts = 3\nstarting-change = 165243\nsplicing = yes\n"
+         "spliced-methods = hexham, surfleet\nsolutions = 2\n"},
         {"a three-part touch of a principle whose part end has the treble leading",
          "stage = minor\nmethod = original\nbob-positions = B H\nsingle-positions = I B\n"
          "parts = 3\ntotal-length = 96\npart-end-rule = partial\npart-ends-ending = 6\n"
