@@ -1811,8 +1811,16 @@ bool GeneratorRun::inheritOpening() {
         }
         inheritedSpliced_ = model_.spliced;
         std::vector<WordPosition> droppedSpliced = dropped;
-        if (!model_.spliced)
+        if (!model_.spliced) {
             droppedSpliced.insert(droppedSpliced.end(), methodWords.begin(), methodWords.end());
+        } else if (toLower(textWithoutWords(s.inheritedText, dropped)).find("spliced") ==
+                   std::string::npos) {
+            // A text turned spliced by a line of method letters (in its calling, which does
+            // not come along) read its method's name before that, as its method; behind the
+            // "Spliced" put in front of it the name would be a lead of the method.
+            for (const ClaimedWord& w : parser.claimedWords())
+                if (w.kind == "Gmethod") droppedSpliced.push_back(w.at);
+        }
         inheritedDefinitions_ = textWithoutWords(s.inheritedText, droppedSpliced);
         dropped.insert(dropped.end(), splicedWords.begin(), splicedWords.end());
         inheritedUnspliced_ = textWithoutWords(s.inheritedText, dropped);

@@ -138,7 +138,8 @@ def own_options(rng):
     sometimes(rng, s, 0.15, lambda: f"optimised = yes\noptimiser-stop = {rng.randint(0, 6)}")
     sometimes(rng, s, 0.1, lambda: f"stop = failures\nfailures = {rng.randint(1, 20000)}")
     sometimes(rng, s, 0.1, lambda: "part-ends-starting = " + rng.choice(["1", "12", "1 12", "13"]))
-    sometimes(rng, s, 0.05, lambda: "bias = 7")
+    if not any(line.startswith("lead-end-types = 2") for line in s):
+        sometimes(rng, s, 0.05, lambda: "bias = 7")  # Random: three types only
     if stage == 7 and rng.random() < 0.3:
         s.append("splicing = yes\nspliced-methods = " +
                  ", ".join(rng.sample(METHODS[7], rng.randint(2, 3))))

@@ -369,6 +369,15 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "composition = snap start\nsplicing = yes\nspliced-methods = cambridge, bristol\n"
          "bob-positions = all\nmin-length = 100\nmax-length = 600\nsplit-leads-limit = 0\n"
          "solutions = 3\n"},
+        // A text turned spliced by a line of method letters in its calling (here "M N H",
+        // read as Lincolnshire, as N is no calling position) names its method before that:
+        // behind "Spliced" the name would be a lead of the method.
+        {"an inherited text spliced by a line of its calling",
+         "source = inherit\nstage = major\ncomposition = Major\ncomposition = Cambridge\n"
+         "composition = M N H\ncomposition = -\ncomposition = - -\nchanges-to-inherit = 5\n"
+         "bob-positions = all\nsingle-positions = H M\nmin-length = 100\nmax-length = 800\n"
+         "split-leads-limit = 0\noutput = all-part-ends\nsplicing = yes\n"
+         "spliced-methods = plain, cambridge\nsolutions = 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
