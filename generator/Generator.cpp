@@ -1677,7 +1677,7 @@ void GeneratorRun::comeRound(int heldCrus) {
     const Evaluation ev = evaluateTouch(splitLeads_, true);
     if (ev.accepted && ev.allMethodsUsed && before == 0 && !solutions.empty()) lockSplices_ = false;
     if (settings_.allowRotations && atLeadEnd_ && rowsRung_ % 2 == 0 && rotationsPossible_ &&
-        ev.allMethodsUsed && !stopRequested.load(std::memory_order_relaxed)) {
+        ev.allMethodsUsed && ev.writable && !stopRequested.load(std::memory_order_relaxed)) {
         // The rotations start from the whole touch: its rows in order and every row's state.
         writeHeldLeads(true);
         snapshot_[static_cast<std::size_t>(snapshotColumn_)] = rowState_;

@@ -76,6 +76,18 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     };
     const int p = parts_;
     const std::string& splices = work_.splices;
+    // A spliced touch is written with a method letter for each lead (or half lead), and a
+    // composition holds at most kMaxSplices of them: a touch that needs more could not be
+    // read back from its text, so it is not listed (nor are its rotations, which need as
+    // many), and no failure is counted, as for a touch that leaves a method unused.
+    if (splicedText()) {
+        const std::size_t letters =
+            splices.size() * static_cast<std::size_t>(writesEveryPart() ? p : 1);
+        if (letters > static_cast<std::size_t>(kMaxSplices)) {
+            ev.writable = false;
+            return ev;
+        }
+    }
 
     // Method balance: the changes rung of each method (the leads of each letter), and the
     // changes of method.

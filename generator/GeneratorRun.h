@@ -222,6 +222,8 @@ private:
     struct Evaluation {
         bool accepted = false;
         bool allMethodsUsed = true;
+        /// Its text holds no more splices than a composition can (see evaluateTouch).
+        bool writable = true;
     };
     // `live`: the touch is the one the search holds now, its rows in the row states and the
     // marks of the bodies held in the lead tables; otherwise the rotation in the snapshot.

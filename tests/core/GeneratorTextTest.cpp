@@ -378,6 +378,13 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "bob-positions = all\nsingle-positions = H M\nmin-length = 100\nmax-length = 800\n"
          "split-leads-limit = 0\noutput = all-part-ends\nsplicing = yes\n"
          "spliced-methods = plain, cambridge\nsolutions = 3\n"},
+        // A composition holds at most 300 splices: a touch of more leads (sixes) than that
+        // cannot be written, and is not listed.
+        {"spliced Stedman, no longer than a composition's splices",
+         "stage = triples\nmethod = stedman\nbob-positions = all\nsingle-positions = I B\n"
+         "singles-limit = 1\nmin-length = 100\nmax-length = 1900\nstedman-start = 2\n"
+         "rows-beginning = 11? exclude\noutput = all-part-ends\nsolutions = 3\n"
+         "splicing = yes\nspliced-methods = stedman, plain\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
