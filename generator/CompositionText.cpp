@@ -100,6 +100,12 @@ std::string GeneratorRun::titleLine() const {
 
 // The methods of the leads a line covers: one lead by its full name, several by their
 // letters (or every lead by its full name when the user asks for full names).
+// Whether a word of method letters reads as a word of the language instead: a calling
+// position or a class.
+bool GeneratorRun::spellsAWord(std::string_view letters) {
+    return findPositionWord(letters).has_value() || methodClassFromName(letters) != 0;
+}
+
 std::string GeneratorRun::segmentMethods(std::string_view letters) const {
     if (letters.empty()) return {};
     if (settings_.fullSpliceNames) {
@@ -108,8 +114,9 @@ std::string GeneratorRun::segmentMethods(std::string_view letters) const {
         return s;
     }
     // A run of letters that spells a calling position ("IN", "HOME") would be read as a
-    // call: such a segment is written with full names.
-    if (letters.size() == 1 || findPositionWord(letters)) {
+    // call, and one that spells a class ("BOB": Bristol, Oxford, Bristol) as the class the
+    // letters are looked up in: such a segment is written with full names.
+    if (letters.size() == 1 || spellsAWord(letters)) {
         std::string s;
         for (const char c : letters) s += (s.empty() ? "" : " ") + methodNameForLetter(c);
         return s;
@@ -354,7 +361,7 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& co
         const std::string last = out.substr(wordStart);
         const bool lettersWord = !last.empty() &&
                                  last.find_first_not_of(c.splices) == std::string::npos &&
-                                 !findPositionWord(last + rest);
+                                 !spellsAWord(last + rest);
         out += lettersWord ? rest : " " + segmentMethods(rest);
         out += kCrLf;
     }

@@ -265,6 +265,7 @@ private:
     /// A method in use whose lead heads lack the treble leading, or Stedman.
     bool principleInUse_ = false;
     void keepCourseEndLinesOnly(std::string& calls) const;
+    static bool spellsAWord(std::string_view letters);
     bool checkAbbreviations(const std::vector<int>& records);
     bool checkOpeningAbbreviations();
     int bodyOffset(int d, int method) const;

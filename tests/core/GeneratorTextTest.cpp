@@ -378,6 +378,13 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "bob-positions = all\nsingle-positions = H M\nmin-length = 100\nmax-length = 800\n"
          "split-leads-limit = 0\noutput = all-part-ends\nsplicing = yes\n"
          "spliced-methods = plain, cambridge\nsolutions = 3\n"},
+        // Method letters that spell a class ("BOB": Bristol, Oxford, Bristol) would be read
+        // as the class the letters are looked up in; they are written as names.
+        {"spliced letters that spell a class",
+         "source = inherit\nstage = major\ncomposition = Major\ncomposition = Cambridge\n"
+         "changes-to-inherit = 101\nbob-positions = B H\nsingle-positions = M W H\n"
+         "min-length = 1\nmax-length = 501\noutput = all-part-ends\nsplicing = yes\n"
+         "spliced-methods = lincolnshire, bristol, oxford\nsolutions = 5\n"},
         // A composition holds at most 300 splices: a touch of more leads (sixes) than that
         // cannot be written, and is not listed.
         {"spliced Stedman, no longer than a composition's splices",
