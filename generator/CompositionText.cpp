@@ -98,14 +98,14 @@ std::string GeneratorRun::titleLine() const {
     return title + titleCase(stageName(stage_)) + kCrLf;
 }
 
-// The methods of the leads a line covers: one lead by its full name, several by their
-// letters (or every lead by its full name when the user asks for full names).
 // Whether a word of method letters reads as a word of the language instead: a calling
 // position or a class.
 bool GeneratorRun::spellsAWord(std::string_view letters) {
     return findPositionWord(letters).has_value() || methodClassFromName(letters) != 0;
 }
 
+// The methods of the leads a line covers: one lead by its full name, several by their
+// letters (or every lead by its full name when the user asks for full names).
 std::string GeneratorRun::segmentMethods(std::string_view letters) const {
     if (letters.empty()) return {};
     if (settings_.fullSpliceNames) {
