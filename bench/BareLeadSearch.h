@@ -52,6 +52,8 @@ public:
         for (int i = 0; i < n_; ++i)
             rounds[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
         std::map<Row, int> index;
+        std::vector<std::vector<Row>> leadRows;    // each lead's rows, from its head
+        std::vector<std::array<int, 3>> nextHeads; // by plain, bob, single; -1: none
         heads_.push_back(rounds);
         index[rounds] = 0;
         for (std::size_t h = 0; h < heads_.size(); ++h) {
@@ -66,20 +68,21 @@ public:
                 if (added) heads_.push_back(head);
                 next[c] = it->second;
             }
-            next_.push_back(next);
-            leadRows_.push_back(std::move(rows));
+            nextHeads.push_back(next);
+            leadRows.push_back(std::move(rows));
         }
         // Which leads share a row with which, and where a lead holds rounds.
         std::map<Row, std::vector<std::pair<int, int>>> holders; // row: (lead head, place)
         for (int h = 0; h < static_cast<int>(heads_.size()); ++h)
             for (int i = 0; i < leadLength_; ++i)
-                holders[leadRows_[static_cast<std::size_t>(h)][static_cast<std::size_t>(i)]]
+                holders[leadRows[static_cast<std::size_t>(h)][static_cast<std::size_t>(i)]]
                     .emplace_back(h, i);
-        falseWith_.assign(heads_.size(), {});
-        partFalseWith_.assign(heads_.size(), {});
+        // For each lead head, the lead heads whose leads share a row with its lead, and those
+        // that share one with its lead before it comes round.
+        std::vector<std::vector<int>> falseWith(heads_.size()), partFalseWith(heads_.size());
         roundsAt_.assign(heads_.size(), 0);
         for (int h = 0; h < static_cast<int>(heads_.size()); ++h) {
-            const auto& rows = leadRows_[static_cast<std::size_t>(h)];
+            const auto& rows = leadRows[static_cast<std::size_t>(h)];
             for (int i = 1; i < leadLength_; ++i)
                 if (rows[static_cast<std::size_t>(i)] == rounds &&
                     roundsAt_[static_cast<std::size_t>(h)] == 0)
@@ -91,12 +94,12 @@ public:
                         if (place != i) throw std::logic_error("the method is false in itself");
                         continue;
                     }
-                    falseWith_[static_cast<std::size_t>(h)].push_back(g);
-                    if (at != 0 && i < at) partFalseWith_[static_cast<std::size_t>(h)].push_back(g);
+                    falseWith[static_cast<std::size_t>(h)].push_back(g);
+                    if (at != 0 && i < at) partFalseWith[static_cast<std::size_t>(h)].push_back(g);
                 }
             }
-            for (auto* list : {&falseWith_[static_cast<std::size_t>(h)],
-                               &partFalseWith_[static_cast<std::size_t>(h)]}) {
+            for (auto* list : {&falseWith[static_cast<std::size_t>(h)],
+                               &partFalseWith[static_cast<std::size_t>(h)]}) {
                 std::sort(list->begin(), list->end());
                 list->erase(std::unique(list->begin(), list->end()), list->end());
             }
@@ -104,15 +107,16 @@ public:
         // The lists kept end to end, each ending in a number past the last lead head whose
         // bit is always set, so that reading one needs no count.
         sentinel_ = static_cast<std::uint16_t>(heads_.size());
-        for (const auto* lists : {&falseWith_, &partFalseWith_}) {
-            auto& starts = lists == &falseWith_ ? falseStart_ : partFalseStart_;
+        for (const auto* lists : {&falseWith, &partFalseWith}) {
+            auto& starts = lists == &falseWith ? falseStart_ : partFalseStart_;
             for (const std::vector<int>& list : *lists) {
                 starts.push_back(static_cast<std::uint32_t>(pool_.size()));
                 for (const int g : list) pool_.push_back(static_cast<std::uint16_t>(g));
                 pool_.push_back(sentinel_);
             }
         }
-        for (const auto& next : next_) flatNext_.insert(flatNext_.end(), next.begin(), next.end());
+        for (const auto& next : nextHeads)
+            flatNext_.insert(flatNext_.end(), next.begin(), next.end());
         used_.assign(heads_.size() / 64 + 1, 0);
     }
 
@@ -257,9 +261,6 @@ private:
     std::array<bool, 3> allowed_{};
     std::array<std::string, 3> endChange_;
     std::vector<Row> heads_;
-    std::vector<std::vector<Row>> leadRows_;
-    std::vector<std::array<int, 3>> next_;
-    std::vector<std::vector<int>> falseWith_, partFalseWith_;
     std::vector<std::uint32_t> falseStart_, partFalseStart_;
     std::vector<std::uint16_t> pool_;
     std::uint16_t sentinel_ = 0;

@@ -73,8 +73,7 @@ std::string GeneratorRun::commonClassName() const {
 // A spliced touch after an inherited opening that the text does not call spliced: the text
 // is put behind "Spliced" and the class of the methods in use.
 bool GeneratorRun::splicedPrefix() const {
-    return inheriting_ && splicedText() &&
-           toLower(inheritedDefinitions_).find("spliced") == std::string::npos;
+    return inheriting_ && splicedText() && !namesSpliced(inheritedDefinitions_);
 }
 
 // The class the reader finds a spliced touch's abbreviations in: the one its title names (the
@@ -373,18 +372,21 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& co
 // from the first call's, one a pair.
 void GeneratorRun::keepCourseEndLinesOnly(std::string& calls) const {
     const std::size_t pairs = calls.size() / 2;
-    const int course = leadsInCourse_;
-    for (std::size_t k = 0; k < pairs; ++k) {
+    // The anchor: the first call that carries its lead number.
+    std::size_t anchor = 0;
+    std::size_t anchorNumber = std::string_view::npos;
+    for (std::size_t k = 0; k < pairs && anchorNumber == std::string_view::npos; ++k) {
         if (!isCallPair(calls[2 * k])) continue;
-        const std::size_t at = kLeadNumberLetters.find(calls[2 * k + 1]);
-        if (at == std::string_view::npos) continue;
-        for (std::size_t j = 0; j + 1 < pairs; ++j) {
-            const auto offset =
-                static_cast<std::ptrdiff_t>(at + j) - static_cast<std::ptrdiff_t>(k);
-            const std::ptrdiff_t number = ((offset % course) + course) % course + 1;
-            if (number % course != 0) calls[2 * j] = lower(calls[2 * j]);
-        }
-        return;
+        anchor = k;
+        anchorNumber = kLeadNumberLetters.find(calls[2 * k + 1]);
+    }
+    if (anchorNumber == std::string_view::npos) return;
+    const auto course = static_cast<std::ptrdiff_t>(leadsInCourse_);
+    for (std::size_t j = 0; j + 1 < pairs; ++j) {
+        const std::ptrdiff_t offset =
+            static_cast<std::ptrdiff_t>(anchorNumber + j) - static_cast<std::ptrdiff_t>(anchor);
+        const std::ptrdiff_t number = ((offset % course) + course) % course + 1;
+        if (number % course != 0) calls[2 * j] = lower(calls[2 * j]);
     }
 }
 

@@ -1813,8 +1813,7 @@ bool GeneratorRun::inheritOpening() {
         std::vector<WordPosition> droppedSpliced = dropped;
         if (!model_.spliced) {
             droppedSpliced.insert(droppedSpliced.end(), methodWords.begin(), methodWords.end());
-        } else if (toLower(textWithoutWords(s.inheritedText, dropped)).find("spliced") ==
-                   std::string::npos) {
+        } else if (!namesSpliced(textWithoutWords(s.inheritedText, dropped))) {
             // A text turned spliced by a line of method letters (in its calling, which does
             // not come along) read its method's name before that, as its method; behind the
             // "Spliced" put in front of it the name would be a lead of the method.

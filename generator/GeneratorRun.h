@@ -6,6 +6,7 @@
 #include "core/Method.h"
 #include "core/PermutationTables.h"
 #include "core/Settings.h"
+#include "core/Stage.h"
 #include "generator/Generator.h"
 #include "language/CompositionModel.h"
 #include "language/Parser.h"
@@ -266,6 +267,11 @@ private:
     bool principleInUse_ = false;
     void keepCourseEndLinesOnly(std::string& calls) const;
     static bool spellsAWord(std::string_view letters);
+    /// Whether a composition text names "spliced" anywhere (in any case): the reader then
+    /// takes it as spliced, and no "Spliced" need be put in front of it.
+    static bool namesSpliced(std::string_view text) {
+        return toLower(text).find("spliced") != std::string::npos;
+    }
     bool checkAbbreviations(const std::vector<int>& records);
     bool checkOpeningAbbreviations();
     int bodyOffset(int d, int method) const;

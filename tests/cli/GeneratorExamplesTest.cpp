@@ -55,6 +55,20 @@ std::vector<std::string> settingsFiles() {
     return names;
 }
 
+// A search run to its end from a settings text that must read cleanly.
+struct Search {
+    explicit Search(const std::string& text) {
+        EXPECT_EQ(readGeneratorSettings(text, settings), "") << text;
+        generator.generate(settings);
+    }
+    GeneratorSettings settings;
+    RecordingErrorSink sink;
+    ErrorReporter errors{sink};
+    NullEventPump pump;
+    FixedClock clock;
+    Generator generator{tables(), errors, pump, clock};
+};
+
 // Every composition the search listed, written as composition text, read by the parser and
 // rung by the engine as a composer copying it to the editor would ring it: true, round, at
 // the length and with the roll-ups its listing states.
@@ -86,20 +100,13 @@ void expectEveryListedCompositionRings(const Generator& generator, const Clock& 
 class GeneratorExamples : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GeneratorExamples, EveryListedCompositionRingsTrueAtItsLength) {
-    GeneratorSettings settings;
-    ASSERT_EQ(
-        readGeneratorSettings(readFile(generatorExamples() / (GetParam() + ".txt")), settings), "");
-    RecordingErrorSink sink;
-    ErrorReporter errors(sink);
-    NullEventPump pump;
-    FixedClock clock;
-    Generator generator(tables(), errors, pump, clock);
-    generator.generate(settings);
-    EXPECT_TRUE(sink.shown.empty()) << (sink.shown.empty() ? "" : sink.shown.front().message);
-    ASSERT_FALSE(generator.compositions().empty());
-    EXPECT_EQ(generator.report().heading, "Search Complete");
+    const Search search(readFile(generatorExamples() / (GetParam() + ".txt")));
+    const auto& shown = search.sink.shown;
+    EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : shown.front().message);
+    ASSERT_FALSE(search.generator.compositions().empty());
+    EXPECT_EQ(search.generator.report().heading, "Search Complete");
 
-    expectEveryListedCompositionRings(generator, clock);
+    expectEveryListedCompositionRings(search.generator, search.clock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GeneratorExamples, ::testing::ValuesIn(settingsFiles()),
@@ -156,14 +163,8 @@ TEST(GeneratorSettingsNames, FieldNamesReadAsTheirKeys) {
 // quarter of a billion rows.
 TEST(PinnedSearches, FindWhatTheyAlwaysFound) {
     for (const auto& search : benchsearch::kPinnedSearches) {
-        GeneratorSettings settings;
-        ASSERT_EQ(readGeneratorSettings(search.settings, settings), "") << search.name;
-        RecordingErrorSink sink;
-        ErrorReporter errors(sink);
-        NullEventPump pump;
-        FixedClock clock;
-        Generator generator(tables(), errors, pump, clock);
-        generator.generate(settings);
+        const Search ran(search.settings);
+        const Generator& generator = ran.generator;
         EXPECT_EQ(static_cast<int>(generator.compositions().size()), search.compositions)
             << search.name;
         EXPECT_EQ(generator.report().failures, search.failures) << search.name;
@@ -173,7 +174,7 @@ TEST(PinnedSearches, FindWhatTheyAlwaysFound) {
         EXPECT_EQ(generator.leadEndsTried(), search.leadEndsTried) << search.name;
         // What they list rings as listed, peals and quarter peals too.
         SCOPED_TRACE(search.name);
-        expectEveryListedCompositionRings(generator, clock);
+        expectEveryListedCompositionRings(generator, ran.clock);
         // A bare search that proves lead by lead, written apart from the generator, finds the
         // same touches in the same order and tries the same lead ends.
         for (const auto& bare : benchsearch::kBareSearches) {
