@@ -9,6 +9,8 @@
 #include "generator/GeneratorRun.h"
 
 #include "core/LookupTables.h"
+#include "language/Parser.h"
+#include "ringing/Errors.h"
 
 #include <algorithm>
 
@@ -392,7 +394,11 @@ void GeneratorRun::keepCourseEndLinesOnly(std::string& calls) const {
 
 std::string GeneratorRun::compositionText(int number, std::string_view date) const {
     if (number < 1 || number > static_cast<int>(solutions.size())) return {};
-    const GeneratedComposition& listed = solutions[static_cast<std::size_t>(number - 1)];
+    return compositionTextOf(solutions[static_cast<std::size_t>(number - 1)], date);
+}
+
+std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
+                                            std::string_view date) const {
     // A touch written out whole rings the first part's methods in every part.
     GeneratedComposition whole;
     if (writesEveryPart() && splicedText()) {
@@ -473,6 +479,39 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
     }
     return titleLine() + calling + kCrLf + lpc + startRow + finishRow + stedman + obs + length +
            c.analysisText + generated;
+}
+
+// The reader holds at most kMaxWords words and kMaxCalls calls (a call list entry for each
+// call and each line's end). A long touch written lead end by lead end (a 33,648-change touch
+// of Plain Bob Major takes some 1,060 words) can need more. Words are counted as the reader
+// counts them; a text long enough that it might hold too many calls is read by a reader of
+// its own, which says whether any of its tables overflowed.
+bool GeneratorRun::textFitsAComposition(const GeneratedComposition& c) const {
+    // Most texts are far too short to come near: a lead end takes a call and a row, with a
+    // method's name of a few words when spliced, and the rest of the text (the title, the
+    // settings, the analysis, an inherited text) some hundreds of words at most.
+    const std::size_t leadEnds =
+        c.calls.size() / 2 * static_cast<std::size_t>(writesEveryPart() ? parts_ : 1);
+    const std::size_t mostWords = leadEnds * 8 + 200 + settings_.inheritedText.size() / 2;
+    if (mostWords <= static_cast<std::size_t>(kMaxCalls / 2)) return true;
+    const std::string text = compositionTextOf(c, "01/01/00");
+    int words = 0;
+    bool inWord = false;
+    for (const char ch : text) {
+        const bool gap = ch == ' ' || ch == '\r' || ch == '\n';
+        if (!gap && !inWord) ++words;
+        inWord = !gap;
+    }
+    if (words > kMaxWords) return false;
+    if (words <= kMaxCalls / 2) return true;
+    CompositionModel model;
+    RecordingErrorSink sink;
+    ErrorReporter errors(sink);
+    Parser reader(model, tables_, coreSettings_, errors);
+    reader.parseComposition(text);
+    for (const RecordingErrorSink::Shown& shown : sink.shown)
+        if (shown.message.rfind("Too many", 0) == 0) return false;
+    return true;
 }
 
 std::string GeneratorRun::saveAllText(std::string_view date) const {

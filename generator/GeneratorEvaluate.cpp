@@ -234,17 +234,7 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
         return ev;
     }
 
-    // Listed.
-    ev.accepted = true;
     const int number = static_cast<int>(solutions.size()) + 1;
-    longestAccepted_ = std::max(longestAccepted_, rowsRung_);
-    if (s.lockSplicesEvery) lockSplices_ = number % *s.lockSplicesEvery == 0;
-    bestCRUs_ = std::max(bestCRUs_, crus);
-    fewestSplitLeads_ = std::min(fewestSplitLeads_, splitLeads);
-    bestBalance_ = std::min(bestBalance_, balance);
-    if (s.optimiserStop && number == *s.optimiserStop) optimised_ = false;
-    if (s.criterion != Criterion::MinimiseSplitTenors) criterionShown_ = criterionPanel();
-
     GeneratedComposition c;
     c.length = rowsRung_;
     c.callCount = touchCalls_;
@@ -332,6 +322,24 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
             line += "com"sv;
         }
     }
+
+    // A touch whose text holds more words or calls than a composition can could not be read
+    // back from it: it is not listed (nor are its rotations), and, as for a touch with too
+    // many splices, no failure is counted.
+    if (!textFitsAComposition(c)) {
+        ev.writable = false;
+        return ev;
+    }
+
+    // Listed.
+    ev.accepted = true;
+    longestAccepted_ = std::max(longestAccepted_, rowsRung_);
+    if (s.lockSplicesEvery) lockSplices_ = number % *s.lockSplicesEvery == 0;
+    bestCRUs_ = std::max(bestCRUs_, crus);
+    fewestSplitLeads_ = std::min(fewestSplitLeads_, splitLeads);
+    bestBalance_ = std::min(bestBalance_, balance);
+    if (s.optimiserStop && number == *s.optimiserStop) optimised_ = false;
+    if (s.criterion != Criterion::MinimiseSplitTenors) criterionShown_ = criterionPanel();
 
     solutions.push_back(std::move(c));
     if (listener) listener->compositionListed(number, solutions.back(), criterionShown_);

@@ -132,7 +132,11 @@ public:
     LeadProofs leadProofs = LeadProofs::Automatic;
 
     std::string compositionText(int number, std::string_view date) const;
+    std::string compositionTextOf(const GeneratedComposition& listed, std::string_view date) const;
     std::string saveAllText(std::string_view date) const;
+    /// Whether the text of a touch about to be listed fits in a composition (at most
+    /// kMaxWords words and kMaxCalls calls), so that the reader can ring it back.
+    bool textFitsAComposition(const GeneratedComposition& c) const;
 
     // --- Hooks of the parser and the engine while an opening is inherited -----------------
     void takeMethodCopy(int record) override;
@@ -223,7 +227,8 @@ private:
     struct Evaluation {
         bool accepted = false;
         bool allMethodsUsed = true;
-        /// Its text holds no more splices than a composition can (see evaluateTouch).
+        /// Its text holds no more splices, words and calls than a composition can (see
+        /// evaluateTouch).
         bool writable = true;
     };
     // `live`: the touch is the one the search holds now, its rows in the row states and the

@@ -446,6 +446,38 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
     }
 }
 
+// A composition holds at most 1000 words. The first long touches of Plain Bob Major this
+// search meets (33,648 and 33,760 changes) take some 680 words under column headings, but
+// over 1,050 written lead end by lead end: so written they could not be rung back, and are
+// not listed. The search itself is the same either way, failures and all.
+TEST(GeneratorText, TouchesTooLongToWriteAreNotListed) {
+    const std::string search = "stage = major\nmethod = plain\nbob-positions = all\n"
+                               "single-positions = all\nmin-length = 16000\n"
+                               "max-length = 40320\nrotations = no\nstop = failures\n"
+                               "failures = 12000\n";
+    const auto ringsBack = [](Search& run) {
+        const auto& found = run.generator.compositions();
+        for (std::size_t n = 1; n <= found.size(); ++n) {
+            const std::string text = run.generator.compositionText(static_cast<int>(n), kDate);
+            RecordingErrorSink sink;
+            RingSession session(tables(), sink, run.clock, run.pump);
+            Settings options;
+            ASSERT_TRUE(session.go(text, options).rung)
+                << (sink.shown.empty() ? "" : sink.shown.front().message);
+            EXPECT_TRUE(session.touch().touchTrue);
+            EXPECT_EQ(session.touch().rowCount, found[n - 1].length);
+        }
+    };
+    Search headings(search);
+    Search leadEnds(search + "output = all-part-ends\n");
+    ASSERT_GE(headings.generator.compositions().size(), 3u);
+    EXPECT_LT(leadEnds.generator.compositions().size(), headings.generator.compositions().size());
+    EXPECT_EQ(leadEnds.generator.report().failures, headings.generator.report().failures);
+    EXPECT_EQ(leadEnds.generator.rowsTried(), headings.generator.rowsTried());
+    ringsBack(headings);
+    ringsBack(leadEnds);
+}
+
 TEST(GeneratorText, EveryLeadEndLayout) {
     // Each call on its own line: the call, the lead head after it, the leads since the line
     // before; a blank ends the line.
