@@ -487,12 +487,18 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
 // counts them; a text long enough that it might hold too many calls is read by a reader of
 // its own, which says whether any of its tables overflowed.
 bool GeneratorRun::textFitsAComposition(const GeneratedComposition& c) const {
-    // Most texts are far too short to come near: a lead end takes a call and a row, with a
-    // method's name of a few words when spliced, and the rest of the text (the title, the
-    // settings, the analysis, an inherited text) some hundreds of words at most.
-    const std::size_t leadEnds =
-        c.calls.size() / 2 * static_cast<std::size_t>(writesEveryPart() ? parts_ : 1);
-    const std::size_t mostWords = leadEnds * 8 + 200 + settings_.inheritedText.size() / 2;
+    // Most texts are far too short to come near, and are cleared from a bound on their words:
+    // a line holds its calls and a row, and lines end at calls, at course ends in a long run
+    // of plain leads and at part ends; a spliced touch adds its methods, a few words a lead
+    // at most (a name in full); the title, the settings and the analysis take some tens of
+    // words, and an inherited text up to a word for every two of its characters.
+    const std::size_t whole = writesEveryPart() ? static_cast<std::size_t>(parts_) : 1;
+    const std::size_t leadEnds = c.calls.size() / 2 * whole;
+    const std::size_t lines = static_cast<std::size_t>(c.callCount) + 2 * whole +
+                              leadEnds / static_cast<std::size_t>(std::max(leadsInCourse_, 1));
+    const std::size_t mostWords = static_cast<std::size_t>(c.callCount) + 2 * lines +
+                                  (splicedText() ? 6 * leadEnds : 0) + 300 +
+                                  settings_.inheritedText.size() / 2;
     if (mostWords <= static_cast<std::size_t>(kMaxCalls / 2)) return true;
     const std::string text = compositionTextOf(c, "01/01/00");
     int words = 0;
