@@ -75,7 +75,10 @@ def own_options(rng):
     sometimes(rng, s, 0.1,
               lambda: f"single-windows = {rng.randint(0, 200)}-{rng.randint(200, 800)}")
     parts = rng.choice([1] * 6 + [2, 3, 4])
-    if parts == 1:
+    if parts == 1 and stage == 8 and rng.random() < 0.05:
+        # Now and then a very long touch, whose text may come near a composition's capacity.
+        s.append(f"min-length = {rng.choice([8000, 16000, 24000, 32000])}\nmax-length = 40320")
+    elif parts == 1:
         low = rng.choice([1, 50, 100, 200, 300])
         high = low + rng.choice([50, 100, 300, 500, 800])
         s.append(f"min-length = {low}\nmax-length = {min(high, 720) if stage == 6 else high}")
