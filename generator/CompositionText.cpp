@@ -134,7 +134,7 @@ std::string GeneratorRun::leadHeadOf(const GeneratedComposition& c, std::size_t 
 // Every lead end that carries a call gets a line: "- " or "s ", the lead head after it and
 // the number of leads since the line before. The reader counts leads from the row of the
 // line before, up to a course, so a longer run of plain leads is broken by a "p" line.
-std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c) const {
+std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, bool* readable) const {
     // The first line shows where the touch starts. The reader takes it as a part end and
     // passes over it because it is rounds; any other row (Stedman's "231..." six head) would
     // make ringing wait for a row a start other than the usual one never rings.
@@ -160,7 +160,10 @@ std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c) con
             // The reader passes over a first part-end row that is rounds, and the lead count
             // after it would be read as a call of its own: the only line of a touch that
             // comes round there names its lead by number instead ("s4"), and a plain one
-            // needs no line.
+            // needs no line. A touch that finishes at another row and passes rounds at a
+            // lead end before any other row is written cannot be told so: the reader's lead
+            // count would run on past that line.
+            if (k != pairs && readable) *readable = false;
             if (mark[0] != 'p')
                 out += std::string(1, mark[0] == '-' ? 'b' : 's') + std::to_string(i) + " ";
             out += methods;
@@ -398,7 +401,7 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
 }
 
 std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
-                                            std::string_view date) const {
+                                            std::string_view date, bool* readable) const {
     // A touch written out whole rings the first part's methods in every part.
     GeneratedComposition whole;
     if (writesEveryPart() && splicedText()) {
@@ -420,7 +423,7 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
     if (writesEveryPart() && byLeadNumber_ && !halfLeadMode_) headings = false;
     for (std::size_t k = 0; k + 1 < c.calls.size() && headings; k += 2)
         if (isCallPair(c.calls[k]) && c.calls[k + 1] == '?') headings = false;
-    const std::string calling = !headings       ? callingEveryLeadEnd(c)
+    const std::string calling = !headings       ? callingEveryLeadEnd(c, readable)
                                 : byLeadNumber_ ? callingByLeadNumber(c)
                                                 : callingByPosition(c);
     const MethodRecord& m = touchMethod();
@@ -481,12 +484,15 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
            c.analysisText + generated;
 }
 
-// The reader holds at most kMaxWords words and kMaxCalls calls (a call list entry for each
-// call and each line's end). A long touch written lead end by lead end (a 33,648-change touch
-// of Plain Bob Major takes some 1,060 words) can need more. Words are counted as the reader
-// counts them; a text long enough that it might hold too many calls is read by a reader of
-// its own, which says whether any of its tables overflowed.
-bool GeneratorRun::textFitsAComposition(const GeneratedComposition& c) const {
+// Whether the reader can ring a touch's text back. A touch that finishes at a row other than
+// rounds may pass rounds at a lead end, which a text written lead end by lead end cannot
+// always tell (see callingEveryLeadEnd). And the reader holds at most kMaxWords words and
+// kMaxCalls calls (a call list entry for each call and each line's end): a long touch written
+// lead end by lead end (a 33,648-change touch of Plain Bob Major takes some 1,060 words) can
+// need more. Words are counted as the reader counts them; a text long enough that it might
+// hold too many calls is read by a reader of its own, which says whether any of its tables
+// overflowed.
+bool GeneratorRun::textRingsBack(const GeneratedComposition& c) const {
     // Most texts are far too short to come near, and are cleared from a bound on their words:
     // a line holds its calls and a row, and lines end at calls, at course ends in a long run
     // of plain leads and at part ends; a spliced touch adds its methods, a few words a lead
@@ -499,8 +505,12 @@ bool GeneratorRun::textFitsAComposition(const GeneratedComposition& c) const {
     const std::size_t mostWords = static_cast<std::size_t>(c.callCount) + 2 * lines +
                                   (splicedText() ? 6 * leadEnds : 0) + 300 +
                                   settings_.inheritedText.size() / 2;
-    if (mostWords <= static_cast<std::size_t>(kMaxCalls / 2)) return true;
-    const std::string text = compositionTextOf(c, "01/01/00");
+    const bool shortText = mostWords <= static_cast<std::size_t>(kMaxCalls / 2);
+    if (shortText && !finishDiffers_) return true;
+    bool readable = true;
+    const std::string text = compositionTextOf(c, "01/01/00", &readable);
+    if (!readable) return false;
+    if (shortText) return true;
     int words = 0;
     bool inWord = false;
     for (const char ch : text) {

@@ -323,10 +323,10 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
         }
     }
 
-    // A touch whose text holds more words or calls than a composition can could not be read
-    // back from it: it is not listed (nor are its rotations), and, as for a touch with too
-    // many splices, no failure is counted.
-    if (!textFitsAComposition(c)) {
+    // A touch whose text cannot tell it, or holds more words or calls than a composition
+    // can, could not be rung back from it: it is not listed (nor are its rotations), and, as
+    // for a touch with too many splices, no failure is counted.
+    if (!textRingsBack(c)) {
         ev.writable = false;
         return ev;
     }

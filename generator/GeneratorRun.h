@@ -132,11 +132,14 @@ public:
     LeadProofs leadProofs = LeadProofs::Automatic;
 
     std::string compositionText(int number, std::string_view date) const;
-    std::string compositionTextOf(const GeneratedComposition& listed, std::string_view date) const;
+    /// `readable`, when given, is cleared if the text cannot tell the reader the touch (see
+    /// callingEveryLeadEnd).
+    std::string compositionTextOf(const GeneratedComposition& listed, std::string_view date,
+                                  bool* readable = nullptr) const;
     std::string saveAllText(std::string_view date) const;
-    /// Whether the text of a touch about to be listed fits in a composition (at most
-    /// kMaxWords words and kMaxCalls calls), so that the reader can ring it back.
-    bool textFitsAComposition(const GeneratedComposition& c) const;
+    /// Whether the text of a touch about to be listed can be rung back: it tells the touch,
+    /// and it fits in a composition (at most kMaxWords words and kMaxCalls calls).
+    bool textRingsBack(const GeneratedComposition& c) const;
 
     // --- Hooks of the parser and the engine while an opening is inherited -----------------
     void takeMethodCopy(int record) override;
@@ -243,7 +246,7 @@ private:
     // --- texts (CompositionText.cpp) --------------------------------------------------------
     std::string titleLine() const;
     std::string leadHeadOf(const GeneratedComposition& c, std::size_t k) const;
-    std::string callingEveryLeadEnd(const GeneratedComposition& c) const;
+    std::string callingEveryLeadEnd(const GeneratedComposition& c, bool* readable) const;
     std::string callingByPosition(const GeneratedComposition& c) const;
     std::string callingByLeadNumber(const GeneratedComposition& c) const;
     std::string layOutColumns(const GeneratedComposition& c, const std::string& columns, int width,

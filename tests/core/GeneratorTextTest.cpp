@@ -385,6 +385,15 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "changes-to-inherit = 101\nbob-positions = B H\nsingle-positions = M W H\n"
          "min-length = 1\nmax-length = 501\noutput = all-part-ends\nsplicing = yes\n"
          "spliced-methods = lincolnshire, bristol, oxford\nsolutions = 5\n"},
+        // A touch finishing at another row may pass rounds at a course end before any row
+        // is written, which a text written lead end by lead end cannot tell the reader (it
+        // passes over a first row that is rounds): such touches (314 and 338 changes here)
+        // are not listed.
+        {"passing rounds before the first line's row",
+         "stage = minor\nmethod = wells\ncalling = position\nbob-positions = B I F V M W H\n"
+         "single-positions = all\nmin-length = 300\nmax-length = 350\n"
+         "finishing-change = 165432\nleads-per-course = 2\noutput = all-part-ends\n"
+         "splicing = yes\nspliced-methods = london, durham\nsolutions = 5\n"},
         // A composition holds at most 300 splices: a touch of more leads (sixes) than that
         // cannot be written, and is not listed.
         {"spliced Stedman, no longer than a composition's splices",
