@@ -395,6 +395,28 @@ void GeneratorRun::keepCourseEndLinesOnly(std::string& calls) const {
     }
 }
 
+// The half-lead number (1 for the first half-lead end of a course) of the last lead end of a
+// calling by half-lead numbers, counted on from its first call's (one a pair); with no call,
+// from the first half-lead end.
+int GeneratorRun::lastHalfLeadNumber(const std::string& calls) const {
+    const std::size_t pairs = calls.size() / 2;
+    if (pairs == 0) return 0;
+    std::size_t anchor = 0;
+    std::size_t anchorNumber = 0; // 0-based
+    for (std::size_t k = 0; k < pairs; ++k) {
+        if (!isCallPair(calls[2 * k])) continue;
+        const std::size_t at = kLeadNumberLetters.find(calls[2 * k + 1]);
+        if (at == std::string_view::npos) continue;
+        anchor = k;
+        anchorNumber = at;
+        break;
+    }
+    const auto course = static_cast<std::ptrdiff_t>(std::max(leadsInCourse_, 1));
+    const std::ptrdiff_t offset =
+        static_cast<std::ptrdiff_t>(anchorNumber + pairs - 1) - static_cast<std::ptrdiff_t>(anchor);
+    return static_cast<int>(((offset % course) + course) % course + 1);
+}
+
 std::string GeneratorRun::compositionText(int number, std::string_view date) const {
     if (number < 1 || number > static_cast<int>(solutions.size())) return {};
     return compositionTextOf(solutions[static_cast<std::size_t>(number - 1)], date);
@@ -505,6 +527,12 @@ bool GeneratorRun::textRingsBack(const GeneratedComposition& c) const {
     const std::size_t mostWords = static_cast<std::size_t>(c.callCount) + 2 * lines +
                                   (splicedText() ? 6 * leadEnds : 0) + 300 +
                                   settings_.inheritedText.size() / 2;
+    // A multi-part touch written as its first part under half-lead numbers: the reader counts
+    // half leads from 1 again at each part end, as at a lead head, so a part that ends at a
+    // half-lead end cannot be repeated from the text (the search counted on through the lead).
+    if (parts_ > 1 && !writesEveryPart() && byLeadNumber_ && halfLeadMode_ &&
+        lastHalfLeadNumber(c.calls) % 2 != 0)
+        return false;
     const bool shortText = mostWords <= static_cast<std::size_t>(kMaxCalls / 2);
     if (shortText && !finishDiffers_) return true;
     bool readable = true;

@@ -274,6 +274,7 @@ private:
     /// A method in use whose lead heads lack the treble leading, or Stedman.
     bool principleInUse_ = false;
     void keepCourseEndLinesOnly(std::string& calls) const;
+    int lastHalfLeadNumber(const std::string& calls) const;
     static bool spellsAWord(std::string_view letters);
     /// Whether a composition text names "spliced" anywhere (in any case): the reader then
     /// takes it as spliced, and no "Spliced" need be put in front of it.

@@ -455,6 +455,21 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
     }
 }
 
+// Every composition a search listed rings true at its length from its text.
+void expectEveryTextRingsBack(Search& run) {
+    const auto& found = run.generator.compositions();
+    for (std::size_t n = 1; n <= found.size(); ++n) {
+        const std::string text = run.generator.compositionText(static_cast<int>(n), kDate);
+        RecordingErrorSink sink;
+        RingSession session(tables(), sink, run.clock, run.pump);
+        Settings options;
+        ASSERT_TRUE(session.go(text, options).rung)
+            << (sink.shown.empty() ? "" : sink.shown.front().message) << "\n" << text;
+        EXPECT_TRUE(session.touch().touchTrue) << text;
+        EXPECT_EQ(session.touch().rowCount, found[n - 1].length) << text;
+    }
+}
+
 // A composition holds at most 1000 words. The first long touches of Plain Bob Major this
 // search meets (33,648 and 33,760 changes) take some 680 words under column headings, but
 // over 1,050 written lead end by lead end: so written they could not be rung back, and are
@@ -464,27 +479,34 @@ TEST(GeneratorText, TouchesTooLongToWriteAreNotListed) {
                                "single-positions = all\nmin-length = 16000\n"
                                "max-length = 40320\nrotations = no\nstop = failures\n"
                                "failures = 12000\n";
-    const auto ringsBack = [](Search& run) {
-        const auto& found = run.generator.compositions();
-        for (std::size_t n = 1; n <= found.size(); ++n) {
-            const std::string text = run.generator.compositionText(static_cast<int>(n), kDate);
-            RecordingErrorSink sink;
-            RingSession session(tables(), sink, run.clock, run.pump);
-            Settings options;
-            ASSERT_TRUE(session.go(text, options).rung)
-                << (sink.shown.empty() ? "" : sink.shown.front().message);
-            EXPECT_TRUE(session.touch().touchTrue);
-            EXPECT_EQ(session.touch().rowCount, found[n - 1].length);
-        }
-    };
     Search headings(search);
     Search leadEnds(search + "output = all-part-ends\n");
     ASSERT_GE(headings.generator.compositions().size(), 3u);
     EXPECT_LT(leadEnds.generator.compositions().size(), headings.generator.compositions().size());
     EXPECT_EQ(leadEnds.generator.report().failures, headings.generator.report().failures);
     EXPECT_EQ(leadEnds.generator.rowsTried(), headings.generator.rowsTried());
-    ringsBack(headings);
-    ringsBack(leadEnds);
+    expectEveryTextRingsBack(headings);
+    expectEveryTextRingsBack(leadEnds);
+}
+
+// A multi-part touch by half-lead numbers is written as its first part, and the reader counts
+// half leads from 1 again at each part end, as at a lead head. Parts of whole leads (112 and
+// 128 changes of Plain Bob Major) ring back so; parts that end at a half-lead end (104, 120
+// and 136 changes) cannot be written so, and none is listed.
+TEST(GeneratorText, HalfLeadPartsEndingInsideALeadAreNotListed) {
+    const struct {
+        int totalLength;
+        bool listed;
+    } cases[] = {{224, true}, {256, true}, {208, false}, {240, false}, {272, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.totalLength);
+        Search run("stage = major\nmethod = plain\ncalling = half-lead-number\n"
+                   "bob-leads = 1 3 5\nsingle-leads = all\nparts = 2\ntotal-length = " +
+                   std::to_string(c.totalLength) + "\nsolutions = 5\n");
+        EXPECT_EQ(run.generator.report().heading, "Search Complete");
+        EXPECT_EQ(run.generator.compositions().empty(), !c.listed);
+        expectEveryTextRingsBack(run);
+    }
 }
 
 TEST(GeneratorText, EveryLeadEndLayout) {
