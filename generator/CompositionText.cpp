@@ -506,15 +506,22 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
            c.analysisText + generated;
 }
 
-// Whether the reader can ring a touch's text back. A touch that finishes at a row other than
-// rounds may pass rounds at a lead end, which a text written lead end by lead end cannot
-// always tell (see callingEveryLeadEnd). And the reader holds at most kMaxWords words and
-// kMaxCalls calls (a call list entry for each call and each line's end): a long touch written
-// lead end by lead end (a 33,648-change touch of Plain Bob Major takes some 1,060 words) can
-// need more. Words are counted as the reader counts them; a text long enough that it might
-// hold too many calls is read by a reader of its own, which says whether any of its tables
+// Whether the reader can ring a touch's text back. A multi-part touch by half-lead numbers
+// may end its parts inside a lead, which its first part cannot tell (below). A touch that
+// finishes at a row other than rounds may pass rounds at a lead end, which a text written
+// lead end by lead end cannot always tell (see callingEveryLeadEnd). And the reader holds at most
+// kMaxWords words and kMaxCalls calls (a call list entry for each call and each line's end): a long
+// touch written lead end by lead end (a 33,648-change touch of Plain Bob Major takes some 1,060
+// words) can need more. Words are counted as the reader counts them; a text long enough that it
+// might hold too many calls is read by a reader of its own, which says whether any of its tables
 // overflowed.
 bool GeneratorRun::textRingsBack(const GeneratedComposition& c) const {
+    // A multi-part touch written as its first part under half-lead numbers: the reader counts
+    // half leads from 1 again at each part end, as at a lead head, so a part that ends at a
+    // half-lead end cannot be repeated from the text (the search counted on through the lead).
+    if (parts_ > 1 && !writesEveryPart() && byLeadNumber_ && halfLeadMode_ &&
+        lastHalfLeadNumber(c.calls) % 2 != 0)
+        return false;
     // Most texts are far too short to come near, and are cleared from a bound on their words:
     // a line holds its calls and a row, and lines end at calls, at course ends in a long run
     // of plain leads and at part ends; a spliced touch adds its methods, a few words a lead
@@ -527,12 +534,6 @@ bool GeneratorRun::textRingsBack(const GeneratedComposition& c) const {
     const std::size_t mostWords = static_cast<std::size_t>(c.callCount) + 2 * lines +
                                   (splicedText() ? 6 * leadEnds : 0) + 300 +
                                   settings_.inheritedText.size() / 2;
-    // A multi-part touch written as its first part under half-lead numbers: the reader counts
-    // half leads from 1 again at each part end, as at a lead head, so a part that ends at a
-    // half-lead end cannot be repeated from the text (the search counted on through the lead).
-    if (parts_ > 1 && !writesEveryPart() && byLeadNumber_ && halfLeadMode_ &&
-        lastHalfLeadNumber(c.calls) % 2 != 0)
-        return false;
     const bool shortText = mostWords <= static_cast<std::size_t>(kMaxCalls / 2);
     if (shortText && !finishDiffers_) return true;
     bool readable = true;
