@@ -424,12 +424,13 @@ std::string GeneratorRun::compositionText(int number, std::string_view date) con
 
 std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
                                             std::string_view date, bool* readable) const {
-    // A touch written out whole rings the first part's methods in every part.
+    // A touch written out whole names the method of every lead of every part.
     GeneratedComposition whole;
     if (writesEveryPart() && splicedText()) {
         whole = listed;
-        whole.splices.clear();
-        for (int part = 0; part < parts_; ++part) whole.splices += listed.splices;
+        whole.splices = listed.wholeSplices;
+        if (whole.splices.empty())
+            for (int part = 0; part < parts_; ++part) whole.splices += listed.splices;
     }
     // Under half-lead numbers such a touch keeps its lines at course ends only: at a line that
     // ends with a row (the part end the search recorded) the reader counts half leads from 1

@@ -1665,6 +1665,7 @@ void GeneratorRun::comeRound(int heldCrus) {
     const std::size_t keptPairs = writesEveryPart() ? pairs : partPairs;
     work_.calls = callString_.substr(0, 2 * keptPairs);
     work_.splices = parts_ > 1 ? splices.substr(0, std::min(splices.size(), partPairs)) : splices;
+    work_.wholeSplices = writesEveryPart() ? splices : std::string();
     work_.leadHeadRows.assign(keptPairs + 1, -1);
     work_.observationPlaces.assign(keptPairs + 1, 0);
     for (std::size_t k = 1; k <= keptPairs; ++k) {

@@ -45,6 +45,10 @@ struct GeneratedComposition {
     /// number); an upper-case first character marks a lead head the output shows.
     std::string calls;
     std::string splices; ///< spliced: one abbreviation letter per lead
+    /// Spliced and written out whole (every part in the text): the letter of every lead of the
+    /// whole touch. A lead (a Stedman six) can run across a part end, so the parts need not
+    /// hold the same letters.
+    std::string wholeSplices;
     /// Element k: the row after the k-th lead end, as its index in the stage's tables
     /// (element 0 unused; -1 where it is not known). Kept as numbers, so that listing a
     /// composition copies one small array rather than a text for every lead.

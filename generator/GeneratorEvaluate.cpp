@@ -82,7 +82,9 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     // many), and no failure is counted, as for a touch that leaves a method unused.
     if (splicedText()) {
         const std::size_t letters =
-            splices.size() * static_cast<std::size_t>(writesEveryPart() ? p : 1);
+            !work_.wholeSplices.empty()
+                ? work_.wholeSplices.size()
+                : splices.size() * static_cast<std::size_t>(writesEveryPart() ? p : 1);
         if (letters > static_cast<std::size_t>(kMaxSplices)) {
             ev.writable = false;
             return ev;
@@ -246,6 +248,7 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     c.music = letters;
     c.calls = work_.calls;
     c.splices = work_.splices;
+    c.wholeSplices = work_.wholeSplices;
     c.leadHeadRows = work_.leadHeadRows;
     c.leadHeadRows.resize(work_.calls.size() / 2 + 1, -1);
     c.observationPlaces = work_.observationPlaces;
@@ -376,6 +379,8 @@ void GeneratorRun::tryRotations() {
         std::rotate(w.calls.begin(), w.calls.begin() + 2, w.calls.end());
         if (!w.splices.empty())
             std::rotate(w.splices.begin(), w.splices.begin() + 1, w.splices.end());
+        if (!w.wholeSplices.empty())
+            std::rotate(w.wholeSplices.begin(), w.wholeSplices.begin() + 1, w.wholeSplices.end());
         if (w.observationPlaces.size() > 2)
             std::rotate(w.observationPlaces.begin() + 1, w.observationPlaces.begin() + 2,
                         w.observationPlaces.end());

@@ -106,6 +106,7 @@ struct MethodNode {
 struct StoredTouch {
     std::string calls;
     std::string splices;
+    std::string wholeSplices; ///< written out whole: the letter of every lead of every part
     std::vector<int> leadHeadRows;
     std::vector<int> observationPlaces;
 };

@@ -394,6 +394,14 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "single-positions = all\nmin-length = 300\nmax-length = 350\n"
          "finishing-change = 165432\nleads-per-course = 2\noutput = all-part-ends\n"
          "splicing = yes\nspliced-methods = london, durham\nsolutions = 5\n"},
+        // Written out whole (from another start row), a spliced touch names the method of
+        // each lead of each part: a Stedman six can run across a part end, so the parts need
+        // not hold the same letters (the first part's, repeated, rang false).
+        {"spliced Stedman in two parts written out whole",
+         "stage = triples\nmethod = stedman\nbob-positions = H M\n"
+         "single-positions = B I F V M W H\nparts = 2\ntotal-length = 224\n"
+         "fixed-bells = none\nstarting-change = 1364752\noutput = all-part-ends\n"
+         "solutions = 3\nsplicing = yes\nspliced-methods = stedman, oxfordbob\n"},
         // A composition holds at most 300 splices: a touch of more leads (sixes) than that
         // cannot be written, and is not listed.
         {"spliced Stedman, no longer than a composition's splices",
