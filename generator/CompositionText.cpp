@@ -23,6 +23,20 @@ constexpr const char* kCrLf = "\r\n";
 bool isCallPair(char first) {
     return first != 'p' && first != 'P';
 }
+
+// The first call of a calling by lead numbers that carries its number: its pair and its
+// number's place in kLeadNumberLetters. False when no call carries one.
+bool firstNumberedCall(const std::string& calls, std::size_t& pair, std::size_t& number) {
+    for (std::size_t k = 0; k < calls.size() / 2; ++k) {
+        if (!isCallPair(calls[2 * k])) continue;
+        const std::size_t at = kLeadNumberLetters.find(calls[2 * k + 1]);
+        if (at == std::string_view::npos) continue;
+        pair = k;
+        number = at;
+        return true;
+    }
+    return false;
+}
 bool isUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
@@ -377,15 +391,8 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& co
 // from the first call's, one a pair.
 void GeneratorRun::keepCourseEndLinesOnly(std::string& calls) const {
     const std::size_t pairs = calls.size() / 2;
-    // The anchor: the first call that carries its lead number.
-    std::size_t anchor = 0;
-    std::size_t anchorNumber = std::string_view::npos;
-    for (std::size_t k = 0; k < pairs && anchorNumber == std::string_view::npos; ++k) {
-        if (!isCallPair(calls[2 * k])) continue;
-        anchor = k;
-        anchorNumber = kLeadNumberLetters.find(calls[2 * k + 1]);
-    }
-    if (anchorNumber == std::string_view::npos) return;
+    std::size_t anchor = 0, anchorNumber = 0;
+    if (!firstNumberedCall(calls, anchor, anchorNumber)) return;
     const auto course = static_cast<std::ptrdiff_t>(leadsInCourse_);
     for (std::size_t j = 0; j + 1 < pairs; ++j) {
         const std::ptrdiff_t offset =
@@ -401,16 +408,8 @@ void GeneratorRun::keepCourseEndLinesOnly(std::string& calls) const {
 int GeneratorRun::lastHalfLeadNumber(const std::string& calls) const {
     const std::size_t pairs = calls.size() / 2;
     if (pairs == 0) return 0;
-    std::size_t anchor = 0;
-    std::size_t anchorNumber = 0; // 0-based
-    for (std::size_t k = 0; k < pairs; ++k) {
-        if (!isCallPair(calls[2 * k])) continue;
-        const std::size_t at = kLeadNumberLetters.find(calls[2 * k + 1]);
-        if (at == std::string_view::npos) continue;
-        anchor = k;
-        anchorNumber = at;
-        break;
-    }
+    std::size_t anchor = 0, anchorNumber = 0;
+    firstNumberedCall(calls, anchor, anchorNumber);
     const auto course = static_cast<std::ptrdiff_t>(std::max(leadsInCourse_, 1));
     const std::ptrdiff_t offset =
         static_cast<std::ptrdiff_t>(anchorNumber + pairs - 1) - static_cast<std::ptrdiff_t>(anchor);
@@ -510,12 +509,12 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
 // Whether the reader can ring a touch's text back. A multi-part touch by half-lead numbers
 // may end its parts inside a lead, which its first part cannot tell (below). A touch that
 // finishes at a row other than rounds may pass rounds at a lead end, which a text written
-// lead end by lead end cannot always tell (see callingEveryLeadEnd). And the reader holds at most
-// kMaxWords words and kMaxCalls calls (a call list entry for each call and each line's end): a long
-// touch written lead end by lead end (a 33,648-change touch of Plain Bob Major takes some 1,060
-// words) can need more. Words are counted as the reader counts them; a text long enough that it
-// might hold too many calls is read by a reader of its own, which says whether any of its tables
-// overflowed.
+// lead end by lead end cannot always tell (see callingEveryLeadEnd). And the reader holds
+// at most kMaxWords words and kMaxCalls calls (a call list entry for each call and each
+// line's end): a long touch written lead end by lead end (a 33,648-change touch of Plain Bob
+// Major takes some 1,060 words) can need more. Words are counted as the reader counts them;
+// a text long enough that it might hold too many calls is read by a reader of its own, which
+// says whether any of its tables overflowed.
 bool GeneratorRun::textRingsBack(const GeneratedComposition& c) const {
     // A multi-part touch written as its first part under half-lead numbers: the reader counts
     // half leads from 1 again at each part end, as at a lead head, so a part that ends at a

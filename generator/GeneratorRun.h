@@ -231,8 +231,8 @@ private:
     struct Evaluation {
         bool accepted = false;
         bool allMethodsUsed = true;
-        /// Its text holds no more splices, words and calls than a composition can (see
-        /// evaluateTouch).
+        /// Its text can be rung back: it tells the touch, and holds no more splices, words
+        /// and calls than a composition can (see evaluateTouch).
         bool writable = true;
     };
     // `live`: the touch is the one the search holds now, its rows in the row states and the
