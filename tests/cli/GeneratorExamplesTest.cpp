@@ -8,6 +8,7 @@
 #include "generator/Generator.h"
 #include "generator/GeneratorSettings.h"
 #include "ringing/GoCommand.h"
+#include "tests/GeneratorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,6 @@ const PermutationTables& tables() {
     return t;
 }
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 0; }
-    std::string shortDate() const override { return "12/13/26"; }
-};
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -56,17 +51,11 @@ std::vector<std::string> settingsFiles() {
 }
 
 // A search run to its end from a settings text that must read cleanly.
-struct Search {
-    explicit Search(const std::string& text) {
+struct Search : GeneratorHarness {
+    explicit Search(const std::string& text) : GeneratorHarness(tables()) {
         EXPECT_EQ(readGeneratorSettings(text, settings), "") << text;
         generator.generate(settings);
     }
-    GeneratorSettings settings;
-    RecordingErrorSink sink;
-    ErrorReporter errors{sink};
-    NullEventPump pump;
-    FixedClock clock;
-    Generator generator{tables(), errors, pump, clock};
 };
 
 // Every composition the search listed, written as composition text, read by the parser and

@@ -8,6 +8,7 @@
 #include "generator/GeneratorSettings.h"
 #include "generator/SpliceSchedule.h"
 #include "ringing/GoCommand.h"
+#include "tests/GeneratorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,10 @@ GeneratorSettings settingsFrom(const std::string& text) {
 }
 
 // One run of the generator with everything it needs.
-struct Search {
-    explicit Search(const std::string& settingsText) : settings(settingsFrom(settingsText)) {}
+struct Search : GeneratorHarness {
+    explicit Search(const std::string& settingsText) : GeneratorHarness(tables()) {
+        settings = settingsFrom(settingsText);
+    }
     Search& go() {
         generator.setListener(listener);
         generator.generate(settings);

@@ -9,6 +9,7 @@
 #include "generator/Generator.h"
 #include "generator/GeneratorSettings.h"
 #include "ringing/GoCommand.h"
+#include "tests/GeneratorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,13 @@ namespace {
 
 constexpr const char* kDate = "01/02/2024";
 
-struct Search {
-    explicit Search(const std::string& text) {
+// A search run to its end from a settings text that must read cleanly.
+struct Search : GeneratorHarness {
+    explicit Search(const std::string& text) : GeneratorHarness(tables()) {
         const std::string error = readGeneratorSettings(text, settings);
         EXPECT_EQ(error, "") << text;
         generator.generate(settings);
     }
-    GeneratorSettings settings;
-    RecordingErrorSink sink;
-    ErrorReporter errors{sink};
-    NullEventPump pump;
-    FixedClock clock;
-    Generator generator{tables(), errors, pump, clock};
 };
 
 int rowsEndingWith(const TouchRecord& touch, std::string_view ending) {
@@ -472,7 +468,8 @@ void expectEveryTextRingsBack(Search& run) {
         RingSession session(tables(), sink, run.clock, run.pump);
         Settings options;
         ASSERT_TRUE(session.go(text, options).rung)
-            << (sink.shown.empty() ? "" : sink.shown.front().message) << "\n" << text;
+            << (sink.shown.empty() ? "" : sink.shown.front().message) << "\n"
+            << text;
         EXPECT_TRUE(session.touch().touchTrue) << text;
         EXPECT_EQ(session.touch().rowCount, found[n - 1].length) << text;
     }
