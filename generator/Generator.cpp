@@ -684,6 +684,13 @@ bool GeneratorRun::buildMethodStack() {
             if (splicedList_.size() < 100) splicedList_.push_back(copy);
         }
     }
+    // A spliced opening must be followed by a spliced search, or its method letters would be
+    // left out of the touch's text: none of the methods named is found at the text's stage
+    // (which the text may set itself) is as no methods at all.
+    if (inheritedSpliced && blocks[0].empty()) {
+        fail("Splicing Set in Tollmarch, but no Splices for Composition Generator");
+        return false;
+    }
     splicing_ = !blocks[0].empty() ||
                 std::any_of(blocks.begin(), blocks.end(), [](const auto& b) { return !b.empty(); });
     if (splicing_ && blocks[0].empty()) splicing_ = false;

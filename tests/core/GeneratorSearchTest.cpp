@@ -291,6 +291,11 @@ TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearche
          "frog has not been recognised"},
         {"source = inherit\ncomposition = Major\ncomposition = CYC\nchanges-to-inherit = 64\n",
          "Splicing Set in Tollmarch, but no Splices for Composition Generator"},
+        // Nor may a spliced opening be followed by methods none of which is found at its
+        // stage (Minor methods after a Major text): its letters would be left out.
+        {"source = inherit\ncomposition = Major\ncomposition = CYC\nchanges-to-inherit = 64\n"
+         "splicing = yes\nspliced-methods = ipswich, primrose\n",
+         "Splicing Set in Tollmarch, but no Splices for Composition Generator"},
         {"source = inherit\ncomposition = Major\ncomposition = cambridge\n"
          "calling = half-lead-number\nchanges-to-inherit = 64\n",
          "Half lead calls cannot follow an inherited opening"},
