@@ -37,6 +37,15 @@ bool firstNumberedCall(const std::string& calls, std::size_t& pair, std::size_t&
     }
     return false;
 }
+
+// The lead number (1 to `course`) of pair `j`, counted on from pair `anchor`, whose number's
+// place in kLeadNumberLetters is `anchorNumber`.
+int pairNumber(std::size_t anchor, std::size_t anchorNumber, std::size_t j, int course) {
+    const auto n = static_cast<std::ptrdiff_t>(std::max(course, 1));
+    const std::ptrdiff_t offset =
+        static_cast<std::ptrdiff_t>(anchorNumber + j) - static_cast<std::ptrdiff_t>(anchor);
+    return static_cast<int>(((offset % n) + n) % n + 1);
+}
 bool isUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
@@ -393,13 +402,9 @@ void GeneratorRun::keepCourseEndLinesOnly(std::string& calls) const {
     const std::size_t pairs = calls.size() / 2;
     std::size_t anchor = 0, anchorNumber = 0;
     if (!firstNumberedCall(calls, anchor, anchorNumber)) return;
-    const auto course = static_cast<std::ptrdiff_t>(leadsInCourse_);
-    for (std::size_t j = 0; j + 1 < pairs; ++j) {
-        const std::ptrdiff_t offset =
-            static_cast<std::ptrdiff_t>(anchorNumber + j) - static_cast<std::ptrdiff_t>(anchor);
-        const std::ptrdiff_t number = ((offset % course) + course) % course + 1;
-        if (number % course != 0) calls[2 * j] = lower(calls[2 * j]);
-    }
+    for (std::size_t j = 0; j + 1 < pairs; ++j)
+        if (pairNumber(anchor, anchorNumber, j, leadsInCourse_) != leadsInCourse_)
+            calls[2 * j] = lower(calls[2 * j]);
 }
 
 // The half-lead number (1 for the first half-lead end of a course) of the last lead end of a
@@ -410,10 +415,7 @@ int GeneratorRun::lastHalfLeadNumber(const std::string& calls) const {
     if (pairs == 0) return 0;
     std::size_t anchor = 0, anchorNumber = 0;
     firstNumberedCall(calls, anchor, anchorNumber);
-    const auto course = static_cast<std::ptrdiff_t>(std::max(leadsInCourse_, 1));
-    const std::ptrdiff_t offset =
-        static_cast<std::ptrdiff_t>(anchorNumber + pairs - 1) - static_cast<std::ptrdiff_t>(anchor);
-    return static_cast<int>(((offset % course) + course) % course + 1);
+    return pairNumber(anchor, anchorNumber, pairs - 1, leadsInCourse_);
 }
 
 std::string GeneratorRun::compositionText(int number, std::string_view date) const {
@@ -512,9 +514,8 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
 // lead end by lead end cannot always tell (see callingEveryLeadEnd). And the reader holds
 // at most kMaxWords words and kMaxCalls calls (a call list entry for each call and each
 // line's end): a long touch written lead end by lead end (a 33,648-change touch of Plain Bob
-// Major takes some 1,060 words) can need more. Words are counted as the reader counts them;
-// a text long enough that it might hold too many calls is read by a reader of its own, which
-// says whether any of its tables overflowed.
+// Major takes some 1,060 words) can need more. A text long enough that it might is read by a
+// reader of its own, which says whether any of its tables overflowed.
 bool GeneratorRun::textRingsBack(const GeneratedComposition& c) const {
     // A multi-part touch written as its first part under half-lead numbers: the reader counts
     // half leads from 1 again at each part end, as at a lead head, so a part that ends at a
@@ -540,15 +541,6 @@ bool GeneratorRun::textRingsBack(const GeneratedComposition& c) const {
     const std::string text = compositionTextOf(c, "01/01/00", &readable);
     if (!readable) return false;
     if (shortText) return true;
-    int words = 0;
-    bool inWord = false;
-    for (const char ch : text) {
-        const bool gap = ch == ' ' || ch == '\r' || ch == '\n';
-        if (!gap && !inWord) ++words;
-        inWord = !gap;
-    }
-    if (words > kMaxWords) return false;
-    if (words <= kMaxCalls / 2) return true;
     CompositionModel model;
     RecordingErrorSink sink;
     ErrorReporter errors(sink);
