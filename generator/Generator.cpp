@@ -543,6 +543,9 @@ bool GeneratorRun::prepare() {
         s.output == OutputFormat::ColumnHeadings && first.leadHeadCode != 0 && !first.isStedman;
     for (const int r : splicedList_)
         if (copies_[r].leadHeadCode == 0 || copies_[r].isStedman) columnHeadings_ = false;
+    // Nor can an opening's Stedman: its calls at six ends, and a call the search makes at the
+    // end of a six the opening stopped inside, which no lead-end heading reaches.
+    if (openingRingsStedman()) columnHeadings_ = false;
     // Half-lead calls can be written only under half-lead headings.
     if (halfLeadMode_) columnHeadings_ = true;
 
@@ -762,6 +765,20 @@ bool GeneratorRun::checkAbbreviations(const std::vector<int>& records) {
         }
     }
     return true;
+}
+
+// Whether the inherited opening rings Stedman: in one of its leads, or in the six it stopped
+// inside (or at the end of), which the search rings on.
+bool GeneratorRun::openingRingsStedman() const {
+    if (!inheriting_ || nothingInherited_) return false;
+    const auto stedman = [this](int r) {
+        if (r <= 0 || r >= model_.methodCount) return false;
+        const int copy = model_.methods[r].generatorCopy;
+        return copy > 0 && copy <= kLastMethodRecord && copies_[copy].isStedman;
+    };
+    for (const InheritEvent& ev : inheritLog_)
+        if (ev.kind == InheritEvent::CallPoint && stedman(ev.method)) return true;
+    return stedman(model_.currentMethod);
 }
 
 // A spliced touch after an inherited opening names the opening's leads by their methods'

@@ -286,6 +286,7 @@ private:
     bool checkOpeningAbbreviations();
     int bodyOffset(int d, int method) const;
     const MethodRecord& touchMethod() const;
+    bool openingRingsStedman() const;
 
     const PermutationTables& tables_;
     ErrorReporter& errors_;

@@ -405,6 +405,14 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "singles-limit = 1\nmin-length = 100\nmax-length = 1900\nstedman-start = 2\n"
          "rows-beginning = 11? exclude\noutput = all-part-ends\nsolutions = 3\n"
          "splicing = yes\nspliced-methods = stedman, plain\n"},
+        // An opening that stops inside a Stedman six is rung on as that six, and the search
+        // may call at its end; the reader applies no call from lead-end headings at a Stedman
+        // six, so such a touch is written lead end by lead end (under M F W H the bob at the
+        // six's end was left out, and the text came round at 84 changes).
+        {"spliced after an opening that stops inside a Stedman six",
+         "source = inherit\nstage = triples\ncomposition = Triples\ncomposition = Stedman\n"
+         "changes-to-inherit = 78\nbob-positions = B I F V M W H\nmin-length = 100\n"
+         "max-length = 600\nsplicing = yes\nspliced-methods = erin, oxfordbob\nsolutions = 5\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
