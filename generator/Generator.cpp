@@ -543,8 +543,9 @@ bool GeneratorRun::prepare() {
         s.output == OutputFormat::ColumnHeadings && first.leadHeadCode != 0 && !first.isStedman;
     for (const int r : splicedList_)
         if (copies_[r].leadHeadCode == 0 || copies_[r].isStedman) columnHeadings_ = false;
-    // Nor can an opening's Stedman: its calls at six ends, and a call the search makes at the
-    // end of a six the opening stopped inside, which no lead-end heading reaches.
+    // Nor can an opening's Stedman: the reader applies no call from lead-end headings at a
+    // Stedman six, neither the opening's nor one the search makes at the end of a six the
+    // opening stopped inside.
     if (openingRingsStedman()) columnHeadings_ = false;
     // Half-lead calls can be written only under half-lead headings.
     if (halfLeadMode_) columnHeadings_ = true;
@@ -1780,8 +1781,12 @@ bool GeneratorRun::inheritOpening() {
     }
     // Where the text starts its first lead, and where its method starts of itself (a
     // Stedman start phrase makes them differ).
-    inheritedStartMoved_ = !model_.spliced && model_.currentMethod > 0 &&
-                           model_.startOffset != model_.methods[model_.currentMethod].startOffset;
+    // A text that starts with a lead end (Erin's) starts elsewhere too: a spliced composition
+    // starts in its first lead's body.
+    inheritedStartMoved_ =
+        !model_.spliced && model_.currentMethod > 0 &&
+        (model_.startOffset != model_.methods[model_.currentMethod].startOffset ||
+         model_.startIsCall);
     Engine engine(model_, tables_, errors_, pump_, this);
     engine.ringTouch(touch_);
     if (errors_.abortParse) return false;

@@ -316,6 +316,13 @@ TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearche
          "spliced-methods = grandsire, oxfordbob\n",
          "A spliced composition starts at its first method's usual start\r\n"
          "The inherited opening starts elsewhere"},
+        // Erin's text starts with a six end; a spliced composition starts in the six (the
+        // texts rang false to 6000 changes).
+        {"source = inherit\nstage = triples\ncomposition = Triples\ncomposition = erin\n"
+         "changes-to-inherit = 30\nbob-positions = all\nmin-length = 100\nmax-length = 500\n"
+         "splicing = yes\nspliced-methods = plain, oxfordbob\n",
+         "A spliced composition starts at its first method's usual start\r\n"
+         "The inherited opening starts elsewhere"},
     };
     for (const auto& [settings, message] : cases) {
         SCOPED_TRACE(settings);
