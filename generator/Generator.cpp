@@ -1682,9 +1682,9 @@ void GeneratorRun::comeRound(int heldCrus) {
             splices += m.abbreviation.empty() ? '?' : m.abbreviation[0];
         }
     }
-    // A multi-part touch is kept as its first part.
-    // (The splices are the first part's either way: the evaluation counts each method's
-    // changes from them, once for each part.)
+    // A multi-part touch is kept as its first part, with the first part's letters; one
+    // written out whole keeps the whole touch's letters too, which its text and its method
+    // balance are taken from.
     const std::size_t pairs = callString_.size() / 2;
     const std::size_t partPairs = parts_ > 1 ? pairs / static_cast<std::size_t>(parts_) : pairs;
     const std::size_t keptPairs = writesEveryPart() ? pairs : partPairs;

@@ -95,6 +95,12 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     // changes of method.
     int balance = 0, methodChanges = 0;
     if (splicing_ && !splices.empty()) {
+        // A touch written out whole is counted from its whole letters, as its parts need not
+        // hold the same (a Stedman six can run across a part end); any other from its first
+        // part's, once for each part.
+        const bool whole = !work_.wholeSplices.empty();
+        const std::string& letters = whole ? work_.wholeSplices : splices;
+        const int times = whole ? 1 : p;
         const int a = halfLeadMode_ ? 2 : 1;
         std::map<int, int> counts;
         for (int r = lowestCopy_; r <= kLastMethodRecord; ++r)
@@ -114,18 +120,18 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
             if (a != 1) return 0;
             const int offset = copies_[r].startOffset;
             if (offset == 0) return 0;
-            if (i > 0) return splices[i] != splices[i - 1] ? offset * p : 0;
-            return offset * (1 + (splices.back() != splices.front() ? p - 1 : 0));
+            if (i > 0) return letters[i] != letters[i - 1] ? offset * times : 0;
+            return offset * (1 + (letters.back() != letters.front() ? times - 1 : 0));
         };
         int sum = 0;
-        for (std::size_t i = 0; i + 1 < splices.size(); ++i) {
-            const int r = recordFor(splices[i]);
+        for (std::size_t i = 0; i + 1 < letters.size(); ++i) {
+            const int r = recordFor(letters[i]);
             if (r == 0) continue;
-            const int changes = copies_[r].leadLength * p / a - shortBy(i, r);
+            const int changes = copies_[r].leadLength * times / a - shortBy(i, r);
             counts[r] += changes;
             sum += changes;
         }
-        if (const int r = recordFor(splices.back()); r != 0) counts[r] += rowsRung_ - sum;
+        if (const int r = recordFor(letters.back()); r != 0) counts[r] += rowsRung_ - sum;
         int most = 0, fewest = 0;
         bool first = true;
         for (const auto& [record, count] : counts) {
@@ -139,10 +145,10 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
             first = false;
         }
         balance = most - fewest;
-        for (std::size_t i = 1; i < splices.size(); ++i)
-            if (splices[i] != splices[i - 1]) ++methodChanges;
-        methodChanges *= p;
-        if (p > 1 && splices.back() != splices.front()) methodChanges += p - 1;
+        for (std::size_t i = 1; i < letters.size(); ++i)
+            if (letters[i] != letters[i - 1]) ++methodChanges;
+        methodChanges *= times;
+        if (times > 1 && letters.back() != letters.front()) methodChanges += times - 1;
     }
 
     // Combination roll-ups: the 144 rows with the back bells in rounds and two of 4, 5, 6 just

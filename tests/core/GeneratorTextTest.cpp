@@ -405,6 +405,15 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "singles-limit = 1\nmin-length = 100\nmax-length = 1900\nstedman-start = 2\n"
          "rows-beginning = 11? exclude\noutput = all-part-ends\nsolutions = 3\n"
          "splicing = yes\nspliced-methods = stedman, plain\n"},
+        // The method balance and the changes of method of a touch written out whole are
+        // counted from the whole touch's letters, whose parts need not hold the same (they
+        // were counted from the first part's, once for each part: 32 changes of method where
+        // the touch has 31).
+        {"Stedman, Erin and Oxford Bob in four parts written out whole",
+         "stage = triples\nmethod = erin\nbob-positions = all\nsingle-positions = all\n"
+         "starting-change = 1364752\nparts = 4\ntotal-length = 256\nfixed-bells = none\n"
+         "output = all-part-ends\nsolutions = 3\nsplicing = yes\n"
+         "spliced-methods = stedman, erin, oxfordbob\n"},
         // An opening that stops inside a Stedman six is rung on as that six, and the search
         // may call at its end; the reader applies no call from lead-end headings at a Stedman
         // six, so such a touch is written lead end by lead end (under M F W H the bob at the
@@ -445,6 +454,7 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
                     fewest = std::min(fewest, rung);
                 }
                 EXPECT_EQ(most - fewest, g.balance);
+                EXPECT_EQ(touch.methodChangeCount, g.methodChanges);
             }
             const int stage = touch.stage;
             const std::string queens = stage == 6 ? "135246" : stage == 7 ? "1357246" : "13572468";
