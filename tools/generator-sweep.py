@@ -3,15 +3,17 @@
 
 Each seed makes one settings file: either the generator's own options (stage, method,
 calls, lengths, parts, starts and finishes, conditions, splicing) or, with --inherit, one
-of the example compositions as the inherited opening. The command-line generator runs it
-for a few seconds and saves every listed composition; each is then rung by the command-line
-ringer, which must find it true, back at the finishing change, at the length and with the
+of the example compositions as the inherited opening (with --made-up, a short text of one
+of the sweep's methods: its plain course or a few lines of calls). The command-line
+generator runs it for a few seconds and saves every listed composition; each is then rung
+by the command-line ringer, which must find it true, back at the finishing change, at the length and with the
 roll-ups its listing gives, and for a spliced touch with the method balance and changes of
 method its listing gives. Every failure is printed with its seed; the settings and texts of
 a failing seed are kept in the work folder.
 
     tools/generator-sweep.py build/app/tollmarch-cli 0 500
     tools/generator-sweep.py build/app/tollmarch-cli 0 500 --inherit
+    tools/generator-sweep.py build/app/tollmarch-cli 0 500 --inherit --made-up
 """
 import argparse
 import glob
@@ -151,8 +153,21 @@ def own_options(rng):
     return settings_text(s)
 
 
-def inherited(rng, examples):
-    text = rng.choice(examples)
+def made_up_text(rng):
+    """A short composition of one of the sweep's methods: its plain course, or a few lines of
+    calls under column headings (true or not; a false opening is refused)."""
+    stage = rng.choice([6, 7, 8])
+    lines = [{6: "Minor", 7: "Triples", 8: "Major"}[stage], rng.choice(METHODS[stage])]
+    if rng.random() < 0.7:
+        headings = rng.choice(["W H", "M W H", "B H", "M B W H", "I B H"]).split()
+        lines.append(" ".join(headings))
+        for _ in range(rng.randint(1, 4)):
+            lines.append(" ".join(rng.choice("--s ") for _ in headings).rstrip() or "-")
+    return "\n".join(lines)
+
+
+def inherited(rng, examples, made_up=False):
+    text = made_up_text(rng) if made_up else rng.choice(examples)
     stage = 6 if "minor" in text.lower() else 7 if "triples" in text.lower() else 8
     s = ["source = inherit", f"stage = {stage}"]  # the spliced methods are read for it
     s += ["composition = " + line for line in text.splitlines() if not line.startswith(";")]
@@ -264,6 +279,8 @@ def main():
     parser.add_argument("end", type=int, help="seed to stop before")
     parser.add_argument("--inherit", action="store_true",
                         help="inherited openings from the example compositions")
+    parser.add_argument("--made-up", action="store_true",
+                        help="with --inherit: short texts of the sweep's methods, not the examples")
     parser.add_argument("--seconds", type=int, default=2, help="time limit of each search")
     parser.add_argument("--folder", help="where failing seeds are kept (default: a new one)")
     args = parser.parse_args()
@@ -280,7 +297,7 @@ def main():
     failed = 0
     for seed in range(args.first, args.end):
         rng = random.Random(seed)
-        settings = inherited(rng, examples) if args.inherit else own_options(rng)
+        settings = (inherited(rng, examples, args.made_up) if args.inherit else own_options(rng))
         for line in ring_back(args.cli, settings, folder, seed, args.seconds):
             print(line, flush=True)
             failed += 1
