@@ -198,11 +198,17 @@ std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, boo
         segmentStart += static_cast<std::size_t>(i);
         i = 0;
     };
+    // The reader counts a line's leads within a course, so a plain lead at a course end gets
+    // a line of its own: up to the last call, after which a touch rings on to its finish;
+    // and to the end of a text that is the first part of several, whose last line ends at
+    // the part end, a row the reader only reaches by counting.
+    const bool firstPartOnly = parts_ > 1 && !writesEveryPart();
     for (std::size_t k = 0; k < pairs; ++k) {
         ++i;
         const char t = calls[2 * k];
         if (!isCallPair(t)) {
-            if (anyCall && k < lastCall && i == leadsInCourse_) line("p ", k + 1);
+            if ((firstPartOnly || (anyCall && k < lastCall)) && i == leadsInCourse_)
+                line("p ", k + 1);
             continue;
         }
         line(lower(t) == 'b' ? "- " : "s ", k + 1);

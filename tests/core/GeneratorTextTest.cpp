@@ -405,6 +405,14 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "singles-limit = 1\nmin-length = 100\nmax-length = 1900\nstedman-start = 2\n"
          "rows-beginning = 11? exclude\noutput = all-part-ends\nsolutions = 3\n"
          "splicing = yes\nspliced-methods = stedman, plain\n"},
+        // A multi-part touch written as its first part, lead end by lead end: the reader
+        // counts each line's leads within a course, so the plain leads after the last call
+        // get a line at each course end too (the part of seven leads and a half courses of
+        // two ended with a line of three leads, which the reader never counts to).
+        {"three parts of Little Bob, courses of two leads, lead end by lead end",
+         "stage = minor\nmethod = little\nbob-positions = W H\nsingle-positions = W H\n"
+         "parts = 3\ntotal-length = 360\nfixed-bells = 1\nleads-per-course = 2\n"
+         "output = all-part-ends\nrotations = no\nsolutions = 10\n"},
         // The method balance and the changes of method of a touch written out whole are
         // counted from the whole touch's letters, whose parts need not hold the same (they
         // were counted from the first part's, once for each part: 32 changes of method where
