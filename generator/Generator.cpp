@@ -275,6 +275,7 @@ void GeneratorRun::resetState() {
     beginsWithCall_ = openingRung_ = nothingInherited_ = false;
     replaying_ = openingCameRound_ = false;
     resumeMethod_ = 0;
+    openingCallLead_ = 0;
     inheritLog_.clear();
     inheritStopElement_ = -1;
     inheritTarget_ = -1;
@@ -1781,12 +1782,16 @@ bool GeneratorRun::inheritOpening() {
     }
     // Where the text starts its first lead, and where its method starts of itself (a
     // Stedman start phrase makes them differ).
-    // A text that starts with a lead end (Erin's) starts elsewhere too: a spliced composition
-    // starts in its first lead's body.
+    // A text that starts with a lead end because its method does (Erin) starts elsewhere too:
+    // a spliced composition starts in its first lead's body, unless it says "start=call",
+    // which comes along with the text's definitions.
+    const bool saysStartCall =
+        std::any_of(parser.claimedWords().begin(), parser.claimedWords().end(),
+                    [](const ClaimedWord& w) { return w.kind == "Gequcontrol Startiscall"; });
     inheritedStartMoved_ =
         !model_.spliced && model_.currentMethod > 0 &&
         (model_.startOffset != model_.methods[model_.currentMethod].startOffset ||
-         model_.startIsCall);
+         (model_.startIsCall && !saysStartCall));
     Engine engine(model_, tables_, errors_, pump_, this);
     engine.ringTouch(touch_);
     if (errors_.abortParse) return false;
@@ -1827,7 +1832,7 @@ bool GeneratorRun::inheritOpening() {
         // spliced, that name goes too, as in a spliced composition a method's name is one
         // lead of it (the splices of the generated calling name every lead's method), and so
         // does a class word, as the title then names the class of the methods in use.
-        std::vector<WordPosition> dropped, splicedWords, methodWords;
+        std::vector<WordPosition> dropped, splicedWords, methodWords, startCallWords;
         inheritedClassNamed_ = inheritedLpcGiven_ = false;
         for (const ClaimedWord& w : parser.claimedWords()) {
             if (w.calling || leftOut(w.kind) ||
@@ -1836,11 +1841,17 @@ bool GeneratorRun::inheritOpening() {
                 dropped.push_back(w.at);
             if (w.kind == "Gcontrol Spliced") splicedWords.push_back(w.at);
             if (w.kind == "Gmethod" || w.kind == "Gtype") methodWords.push_back(w.at);
+            // A spliced search after a text of which nothing is rung starts at its first
+            // lead's own start, not with a call; the reader of a spliced composition would
+            // start with one where "start=call" told it to.
+            if (w.kind == "Gequcontrol Startiscall" && nothingInherited_)
+                startCallWords.push_back(w.at);
             if (w.kind == "Gtype") inheritedClassNamed_ = true;
             if (w.kind == "Gequcontrol lpc") inheritedLpcGiven_ = true;
         }
         inheritedSpliced_ = model_.spliced;
         std::vector<WordPosition> droppedSpliced = dropped;
+        droppedSpliced.insert(droppedSpliced.end(), startCallWords.begin(), startCallWords.end());
         if (!model_.spliced) {
             droppedSpliced.insert(droppedSpliced.end(), methodWords.begin(), methodWords.end());
         } else if (!namesSpliced(textWithoutWords(s.inheritedText, dropped))) {
@@ -1953,6 +1964,8 @@ bool GeneratorRun::replayInherited() {
             if (!good) return falseOpening();
         }
         recordLeadHead(false);
+        // A text that starts with a call ("start=call") rings it as a lead of its own.
+        if (md == 1 && body.empty()) openingCallLead_ = m.callChangeCount;
         baseCallDepth_ = callDepth_;
         baseMethodDepth_ = methodDepth_;
         body.clear();

@@ -117,6 +117,8 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
         // of the touch, and after a lead of another method (in each part when the part ends
         // in another method than it starts with).
         const auto shortBy = [&](std::size_t i, int r) {
+            // An opening that starts with a call rings it as its first lead.
+            if (i == 0 && openingCallLead_ > 0) return copies_[r].leadLength - openingCallLead_;
             if (a != 1) return 0;
             const int offset = copies_[r].startOffset;
             if (offset == 0) return 0;

@@ -380,6 +380,9 @@ private:
     /// Inheriting, but nothing is rung (no changes to inherit and no part-end row): the search
     /// starts where the composition starts.
     bool nothingInherited_ = false;
+    /// The changes of an inherited opening's first lead when that lead is only the call it
+    /// starts with ("start=call"), else 0.
+    int openingCallLead_ = 0;
     int solutionsWanted_ = kMaxSolutions;
     int bobsLimit_ = -1, singlesLimit_ = -1; ///< -1: no limit
     std::array<SingleWindow, 2> singleWindows_{};

@@ -405,6 +405,23 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "singles-limit = 1\nmin-length = 100\nmax-length = 1900\nstedman-start = 2\n"
          "rows-beginning = 11? exclude\noutput = all-part-ends\nsolutions = 3\n"
          "splicing = yes\nspliced-methods = stedman, plain\n"},
+        // A text that says "start=call" rings the call as a lead of its own. After such a
+        // text of which nothing is rung a spliced search starts in its first lead, so its
+        // texts leave the word out (the reader rang the call and every text rang false);
+        // after an opening rung from it, the call is its first lead in the method balance
+        // too (71 listed where the editor counts 97).
+        {"spliced after a text that starts with a call, nothing rung",
+         "source = inherit\nstage = triples\ncomposition = Triples\ncomposition = plain\n"
+         "composition = start=call\ncomposition = W H\ncomposition = - -\n"
+         "changes-to-inherit = 0\nbob-positions = all\nsingle-positions = W H\n"
+         "min-length = 100\nmax-length = 500\nsplicing = yes\n"
+         "spliced-methods = plain, oxfordbob\nsolutions = 5\n"},
+        {"spliced after an opening that starts with a call",
+         "source = inherit\nstage = triples\ncomposition = Triples\ncomposition = plain\n"
+         "composition = start=call\ncomposition = W H\ncomposition = - -\n"
+         "changes-to-inherit = 30\nbob-positions = all\nsingle-positions = W H\n"
+         "min-length = 100\nmax-length = 500\nsplicing = yes\n"
+         "spliced-methods = plain, oxfordbob\nsolutions = 5\n"},
         // A multi-part touch written as its first part, lead end by lead end: the reader
         // counts each line's leads within a course, so the plain leads after the last call
         // get a line at each course end too (the part of seven leads and a half courses of
