@@ -1942,9 +1942,12 @@ bool GeneratorRun::replayInherited() {
         // The engine labels a call by position its own way, which on some stages names
         // another place than the reader gives that letter (a bob at In rung on Major is
         // labelled B, which the reader takes for Before): such a call is written with the
-        // letter the search itself writes for the observation bell's place.
+        // letter the search itself writes for the observation bell's place. By lead number
+        // the engine counts courses of stage - 1 leads, where the search and the reader of
+        // its texts count the method's (five of Grandsire Triples): such a call is written
+        // with the search's lead number too.
         const std::array<char, 2> own = pairOf(type, node);
-        if (ev.token.size() == 2 && (type == kPlain || byLeadNumber_ || own[1] == '?'))
+        if (ev.token.size() == 2 && (type == kPlain || own[1] == '?'))
             callString_ += ev.token;
         else
             callString_.append(own.data(), own.size());

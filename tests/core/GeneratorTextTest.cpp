@@ -405,6 +405,14 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "singles-limit = 1\nmin-length = 100\nmax-length = 1900\nstedman-start = 2\n"
          "rows-beginning = 11? exclude\noutput = all-part-ends\nsolutions = 3\n"
          "splicing = yes\nspliced-methods = stedman, plain\n"},
+        // By lead number an opening's calls are written with the search's lead numbers, in
+        // courses of the method's leads (the engine's count, in courses of stage - 1 leads,
+        // put the opening's bob at the second lead of Grandsire's second course at the first).
+        {"by lead number after a Grandsire opening with a call in its second course",
+         "source = inherit\nstage = triples\ncomposition = Triples\n"
+         "composition = grandsire\ncomposition = B H\ncomposition =   -\n"
+         "changes-to-inherit = 97\ncalling = lead-number\nbob-leads = 2 4 6 7\n"
+         "single-leads = 3\nmin-length = 100\nmax-length = 600\nsolutions = 5\n"},
         // A text that says "start=call" rings the call as a lead of its own. After such a
         // text of which nothing is rung a spliced search starts in its first lead, so its
         // texts leave the word out (the reader rang the call and every text rang false);
