@@ -155,9 +155,15 @@ def own_options(rng):
 
 def made_up_text(rng):
     """A short composition of one of the sweep's methods: its plain course, or a few lines of
-    calls under column headings (true or not; a false opening is refused)."""
+    calls under column headings (true or not; a false opening is refused), now and then
+    from a start of its own."""
     stage = rng.choice([6, 7, 8])
     lines = [{6: "Minor", 7: "Triples", 8: "Major"}[stage], rng.choice(METHODS[stage])]
+    start = rng.random()
+    if start < 0.1:
+        lines.append("start=call")
+    elif start < 0.2:
+        lines.append("snap start")
     if rng.random() < 0.7:
         headings = rng.choice(["W H", "M W H", "B H", "M B W H", "I B H"]).split()
         lines.append(" ".join(headings))
