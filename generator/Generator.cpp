@@ -1890,6 +1890,9 @@ bool GeneratorRun::inheritOpening() {
         firstBodyOffset_ = firstBodyOffset_ != 0 ? firstBodyOffset_ : model_.startOffset;
         shownStartOffset_ = 0;
         beginsWithCall_ = model_.startIsCall;
+        // A composition that starts with a call rings its first lead from the lead's start,
+        // whatever start in the lead it also gives (Erin's with a snap start).
+        if (beginsWithCall_) firstBodyOffset_ = 0;
     }
     return true;
 }
@@ -1933,8 +1936,12 @@ bool GeneratorRun::replayInherited() {
         e.choiceIndex = 1;
         e.entryRow = genRow_;
         e.entryCount = rowsRung_;
-        // The engine rings whole leads (sixes for Stedman) for a generator.
-        e.half = copies_[copy].isStedman ? -methodNodes_[static_cast<std::size_t>(md - 1)].half : 1;
+        // The engine rings whole leads (sixes for Stedman) for a generator. A text that starts
+        // with a call ("start=call") rings it as the end of a slow six, before a quick one.
+        const bool startCall = md == 1 && body.empty();
+        e.half = copies_[copy].isStedman && !startCall
+                     ? -methodNodes_[static_cast<std::size_t>(md - 1)].half
+                     : 1;
         for (const int row : body)
             if (!ringRow(row, 0)) return falseOpening();
         const int type = typeOfCallLetter(letter);

@@ -430,6 +430,24 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "changes-to-inherit = 30\nbob-positions = all\nsingle-positions = W H\n"
          "min-length = 100\nmax-length = 500\nsplicing = yes\n"
          "spliced-methods = plain, oxfordbob\nsolutions = 5\n"},
+        // A composition that starts with a call rings its first lead from the lead's start,
+        // whatever start it also gives (Erin's with a snap start began two rows into the
+        // six); and Stedman's start call is the end of a slow six, before a quick one (the
+        // search rang the sixes the other way round after such an opening).
+        {"after an Erin text with a snap start, nothing rung",
+         "source = inherit\nstage = triples\ncomposition = Triples\ncomposition = erin\n"
+         "composition = snap start\nchanges-to-inherit = 0\nbob-positions = all\n"
+         "single-positions = W H\nmin-length = 100\nmax-length = 500\nsolutions = 3\n"},
+        {"after a Stedman text that starts with a call, nothing rung",
+         "source = inherit\nstage = triples\ncomposition = Triples\n"
+         "composition = stedman\ncomposition = start=call\nchanges-to-inherit = 0\n"
+         "bob-positions = all\nsingle-positions = W H\nmin-length = 100\n"
+         "max-length = 500\nsolutions = 3\n"},
+        {"after an opening of Stedman that starts with a call",
+         "source = inherit\nstage = triples\ncomposition = Triples\n"
+         "composition = stedman\ncomposition = start=call\nchanges-to-inherit = 20\n"
+         "calling = lead-number\nbob-leads = 1 3 5\nsingle-leads = 3\nmin-length = 300\n"
+         "max-length = 800\nsolutions = 3\n"},
         // A multi-part touch written as its first part, lead end by lead end: the reader
         // counts each line's leads within a course, so the plain leads after the last call
         // get a line at each course end too (the part of seven leads and a half courses of
