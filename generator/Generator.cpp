@@ -1703,8 +1703,12 @@ void GeneratorRun::comeRound(int heldCrus) {
     markHeldAsked(heldCrus);
     const Evaluation ev = evaluateTouch(splitLeads_, true);
     if (ev.accepted && ev.allMethodsUsed && before == 0 && !solutions.empty()) lockSplices_ = false;
-    if (settings_.allowRotations && atLeadEnd_ && rowsRung_ % 2 == 0 && rotationsPossible_ &&
-        ev.allMethodsUsed && ev.writable && !stopRequested.load(std::memory_order_relaxed)) {
+    // A touch by half-lead numbers that comes round at a half-lead end cannot be started
+    // elsewhere: the reader would ring on from its rounds in the lead's second half.
+    const bool wholeLeads = !halfLeadMode_ || callString_.size() / 2 % 2 == 0;
+    if (settings_.allowRotations && atLeadEnd_ && wholeLeads && rowsRung_ % 2 == 0 &&
+        rotationsPossible_ && ev.allMethodsUsed && ev.writable &&
+        !stopRequested.load(std::memory_order_relaxed)) {
         // The rotations start from the whole touch: its rows in order and every row's state.
         writeHeldLeads(true);
         snapshot_[static_cast<std::size_t>(snapshotColumn_)] = rowState_;

@@ -430,6 +430,14 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "changes-to-inherit = 30\nbob-positions = all\nsingle-positions = W H\n"
          "min-length = 100\nmax-length = 500\nsplicing = yes\n"
          "spliced-methods = plain, oxfordbob\nsolutions = 5\n"},
+        // A touch by half-lead numbers that comes round at a half-lead end is not started
+        // elsewhere: the reader would ring on from its rounds in the lead's second half (the
+        // 141st listed was such a rotation of the 140th, and rang false).
+        {"half-lead spliced, no rotation of a touch that comes round inside a lead",
+         "stage = minor\nmethod = little\ncalling = half-lead-number\nbob-leads = all\n"
+         "single-leads = all\nmin-length = 50\nmax-length = 550\nsplicing = yes\n"
+         "spliced-methods = berwick, norwich, oxford\nlock-splices-every = 2\n"
+         "solutions = 141\n"},
         // A composition that starts with a call rings its first lead from the lead's start,
         // whatever start it also gives (Erin's with a snap start began two rows into the
         // six); and Stedman's start call is the end of a slow six, before a quick one (the
