@@ -238,7 +238,7 @@ std::string GeneratorRun::callingByPosition(const GeneratedComposition& c) const
     }
     bool anyCall = false;
     for (std::size_t k = 0; k < pairs; ++k) anyCall = anyCall || isCallPair(calls[2 * k]);
-    if (!anyCall) return splicedText() ? c.splices + kCrLf : std::string();
+    if (!anyCall) return splicedText() ? segmentMethods(c.splices) + kCrLf : std::string();
     return layOutColumns(c, columns, 2,
                          [&columns](std::size_t k) { return std::string(1, columns[k]); });
 }
@@ -254,7 +254,7 @@ std::string GeneratorRun::callingByLeadNumber(const GeneratedComposition& c) con
         const int n = static_cast<int>(at) + 1;
         if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
     }
-    if (numbers.empty()) return splicedText() ? c.splices + kCrLf : std::string();
+    if (numbers.empty()) return splicedText() ? segmentMethods(c.splices) + kCrLf : std::string();
     std::sort(numbers.begin(), numbers.end());
     std::string columns;
     for (const int n : numbers) columns += kLeadNumberLetters[static_cast<std::size_t>(n - 1)];

@@ -430,6 +430,13 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "changes-to-inherit = 30\nbob-positions = all\nsingle-positions = W H\n"
          "min-length = 100\nmax-length = 500\nsplicing = yes\n"
          "spliced-methods = plain, oxfordbob\nsolutions = 5\n"},
+        // A touch without calls is written as its letters alone, and one letter ("M" for
+        // Westminster) is a calling position to the reader: it is written by name, as in a
+        // line (the reader took "M" for a heading and found no methods).
+        {"a touch of two changes by half-lead numbers, to another finish",
+         "stage = minor\nmethod = westminster\ncalling = half-lead-number\n"
+         "bob-leads = 1 3 5\nsingle-leads = 1 5\nmin-length = 1\nmax-length = 301\n"
+         "finishing-change = 124356\nrotations = no\nsolutions = 3\n"},
         // A touch by half-lead numbers that comes round at a half-lead end is not started
         // elsewhere: the reader would ring on from its rounds in the lead's second half (the
         // 141st listed was such a rotation of the 140th, and rang false).
