@@ -465,8 +465,8 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "max-length = 800\nsolutions = 3\n"},
         // A multi-part touch written as its first part, lead end by lead end: the reader
         // counts each line's leads within a course, so the plain leads after the last call
-        // get a line at each course end too (the part of seven leads and a half courses of
-        // two ended with a line of three leads, which the reader never counts to).
+        // get a line at each course end too (each part, seven and a half courses of two
+        // leads, ended with a line of three leads, which the reader never counts to).
         {"three parts of Little Bob, courses of two leads, lead end by lead end",
          "stage = minor\nmethod = little\nbob-positions = W H\nsingle-positions = W H\n"
          "parts = 3\ntotal-length = 360\nfixed-bells = 1\nleads-per-course = 2\n"
