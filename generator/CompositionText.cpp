@@ -436,8 +436,6 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
     if (writesEveryPart() && splicedText()) {
         whole = listed;
         whole.splices = listed.wholeSplices;
-        if (whole.splices.empty())
-            for (int part = 0; part < parts_; ++part) whole.splices += listed.splices;
     }
     // Under half-lead numbers such a touch keeps its lines at course ends only: at a line that
     // ends with a row (the part end the search recorded) the reader counts half leads from 1

@@ -1891,12 +1891,14 @@ bool GeneratorRun::inheritOpening() {
     if (nothingInherited_) {
         // Nothing is rung: the touch starts where the composition starts, on a lead end
         // when it starts with a call (Erin).
-        firstBodyOffset_ = firstBodyOffset_ != 0 ? firstBodyOffset_ : model_.startOffset;
-        shownStartOffset_ = 0;
-        beginsWithCall_ = model_.startIsCall;
         // A composition that starts with a call rings its first lead from the lead's start,
         // whatever start in the lead it also gives (Erin's with a snap start).
-        if (beginsWithCall_) firstBodyOffset_ = 0;
+        beginsWithCall_ = model_.startIsCall;
+        if (beginsWithCall_)
+            firstBodyOffset_ = 0;
+        else if (firstBodyOffset_ == 0)
+            firstBodyOffset_ = model_.startOffset;
+        shownStartOffset_ = 0;
     }
     return true;
 }
@@ -1979,7 +1981,7 @@ bool GeneratorRun::replayInherited() {
         }
         recordLeadHead(false);
         // A text that starts with a call ("start=call") rings it as a lead of its own.
-        if (md == 1 && body.empty()) openingCallLead_ = m.callChangeCount;
+        if (startCall) openingCallLead_ = m.callChangeCount;
         baseCallDepth_ = callDepth_;
         baseMethodDepth_ = methodDepth_;
         body.clear();

@@ -81,10 +81,7 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
     // read back from its text, so it is not listed (nor are its rotations, which need as
     // many), and no failure is counted, as for a touch that leaves a method unused.
     if (splicedText()) {
-        const std::size_t letters =
-            !work_.wholeSplices.empty()
-                ? work_.wholeSplices.size()
-                : splices.size() * static_cast<std::size_t>(writesEveryPart() ? p : 1);
+        const std::size_t letters = writesEveryPart() ? work_.wholeSplices.size() : splices.size();
         if (letters > static_cast<std::size_t>(kMaxSplices)) {
             ev.writable = false;
             return ev;
@@ -98,7 +95,7 @@ GeneratorRun::Evaluation GeneratorRun::evaluateTouch(int splitLeads, bool live) 
         // A touch written out whole is counted from its whole letters, as its parts need not
         // hold the same (a Stedman six can run across a part end); any other from its first
         // part's, once for each part.
-        const bool whole = !work_.wholeSplices.empty();
+        const bool whole = writesEveryPart();
         const std::string& letters = whole ? work_.wholeSplices : splices;
         const int times = whole ? 1 : p;
         const int a = halfLeadMode_ ? 2 : 1;
