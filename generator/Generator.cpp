@@ -945,6 +945,20 @@ bool GeneratorRun::ringOpeningCalls() {
     openingRung_ = true;
     const std::string& letters = settings_.openingCalls;
     for (std::size_t j = 0; j < letters.size(); ++j) {
+        const int type = typeOfCallLetter(letters[j]);
+        if (repeatMode_) {
+            // The first part ended inside the opening: the rest of the opening lies in the
+            // later parts, which repeat the first part's lead ends (the search rings on
+            // repeating them, and its texts write the first part alone).
+            const CallNode& src =
+                callNodes_[static_cast<std::size_t>(callDepth_ % nodesPerPart_ + 1)];
+            if (type !=
+                src.choice[static_cast<std::size_t>(std::clamp(src.nextChoice - 1, 1, 4))]) {
+                fail("The opening calls are longer than a part\r\nand the next part does not "
+                     "repeat them");
+                return false;
+            }
+        }
         const bool skipBody = j == 0 && beginsWithCall_;
         if (!skipBody) {
             const int d = ++methodDepth_;
@@ -963,7 +977,6 @@ bool GeneratorRun::ringOpeningCalls() {
                 return false;
             }
         }
-        const int type = typeOfCallLetter(letters[j]);
         CallNode& node = pushOpeningCallNode(type, currentMethod_);
         baseCallDepth_ = callDepth_;
         appendPair(type);
@@ -1042,6 +1055,7 @@ void GeneratorRun::ringLeadBody(const MethodRecord& m, MethodNode& e, int offset
     }
     to = std::min(to, ChangeArray::last);
     leadIsTrue_ = true;
+    e.bodyStart = from;
     e.tableHead = -1;
     e.leadHead = -1;
     // The lead tables are made once the run has tried enough leads to pay for them (they
@@ -1942,6 +1956,9 @@ bool GeneratorRun::replayInherited() {
         e.choiceIndex = 1;
         e.entryRow = genRow_;
         e.entryCount = rowsRung_;
+        // The text's first lead begins where the text starts (a snap start, a start of its
+        // own, Stedman's usual start), which is not known here.
+        e.bodyStart = md == 1 ? -1 : 0;
         // The engine rings whole leads (sixes for Stedman) for a generator. A text that starts
         // with a call ("start=call") rings it as the end of a slow six, before a quick one.
         const bool startCall = md == 1 && body.empty();

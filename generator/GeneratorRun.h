@@ -92,6 +92,9 @@ struct MethodNode {
     int entryRow = 0;
     int entryCount = 0;
     int half = 1; ///< -1: the first half (quick six) of a lead, +1 the second or a whole lead
+    /// The change of its lead (or six) that its body began with: 0 for a body rung from its
+    /// lead head; -1 where that is not known (the first lead of an inherited opening).
+    int bodyStart = 0;
     /// When the whole body was read from its method's lead table: the lead head it started
     /// from and the method record, so that the lead end can be read from the same place.
     int tableHead = -1;

@@ -235,9 +235,14 @@ void GeneratorRun::startLeadProofs() {
     }
     // The whole bodies the touch holds so far are held in the tables from now on (a search
     // keeps its first leads for a long time, and as loose rows they would send every lead
-    // that meets them to the row test); the rest stays loose.
+    // that meets them to the row test); the rest stays loose. A body is whole only when it
+    // was rung from its lead head: one that began inside its lead (the lead an inherited
+    // opening stopped in, a snap start) can match the rows of a lead from its first row by
+    // chance (Little Bob rung on from its half lead and bobbed), and holding it would hold
+    // rows of the next lead with it.
     for (int d = 1; d < methodDepth_; ++d) {
         MethodNode& e = methodNodes_[static_cast<std::size_t>(d)];
+        if (e.bodyStart != 0) continue;
         const int record = e.methods[static_cast<std::size_t>(e.choiceIndex)];
         if (record < 0 || record > kLastMethodRecord) continue;
         const int slot = methodSlot_[static_cast<std::size_t>(record)] - 1;
@@ -765,6 +770,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             e.methods = schedule_[d];
             e.entryRow = headRow_[L.head];
             e.entryCount = L.entry;
+            e.bodyStart = 0;
             e.tableHead = isHeld ? e.entryRow : -1;
             e.tableMethod = method;
             e.leadSlot = isHeld ? 0 : -1;

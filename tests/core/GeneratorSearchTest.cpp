@@ -285,6 +285,12 @@ TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearche
          "Falseness in opening Calls"},
         {"method = plain\nopening-calls = ppppp\n",
          "The opening comes round before the search begins"},
+        // Opening calls that run past the first part end lie in the later parts, which
+        // repeat the first: here the fifth lead end would have to be the second's single
+        // (the search rang on from such an opening and listed touches that did not repeat).
+        {"method = plain\nbob-positions = all\nsingle-positions = all\nparts = 2\n"
+         "total-length = 72\nfixed-bells = 1\nopening-calls = bsbbb\n",
+         "The opening calls are longer than a part\r\nand the next part does not repeat them"},
         {"source = inherit\ncomposition = Royal\ncomposition = plain\n",
          "Compositions can only be generated for 6, 7 or 8 bell methods"},
         {"source = inherit\ncomposition = Major\ncomposition = cambridge frog\n",
