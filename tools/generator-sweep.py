@@ -6,9 +6,10 @@ calls, lengths, parts, starts and finishes, conditions, splicing) or, with --inh
 of the example compositions as the inherited opening (with --made-up, a short text of one
 of the sweep's methods: its plain course or a few lines of calls). The command-line
 generator runs it for a few seconds and saves every listed composition; each is then rung
-by the command-line ringer, which must find it true, back at the finishing change, at the length and with the
-roll-ups its listing gives, and for a spliced touch with the method balance and changes of
-method its listing gives. Every failure is printed with its seed; the settings and texts of
+by the command-line ringer, which must find it true, back at the finishing change, at the
+length, with the roll-ups and the named rows (Queens, Tittums, Whittingtons, back rounds)
+its listing gives, and for a spliced touch with the method balance and changes of method
+its listing gives. Every failure is printed with its seed; the settings and texts of
 a failing seed are kept in the work folder.
 
     tools/generator-sweep.py build/app/tollmarch-cli 0 500
@@ -236,10 +237,12 @@ def ring_back(cli, settings, folder, seed, seconds):
         return []
     listing = {}
     for line in run.stdout.splitlines():
-        found = re.match(r"^(\d+)\) .*?(\d+)bal(?: (\d+)com)?", line)
+        found = re.match(r"^(\d+)\) .*?cru(?: \d+usr )?([QTWB]*)(?:.*? (\d+)bal(?: (\d+)com)?)?",
+                         line)
         if found:
-            listing[int(found.group(1))] = (int(found.group(2)),
-                                            int(found.group(3)) if found.group(3) else None)
+            listing[int(found.group(1))] = (
+                found.group(2), int(found.group(3)) if found.group(3) else None,
+                int(found.group(4)) if found.group(4) else None)
     with open(saved, encoding="latin-1") as f:
         texts = re.split(r"=+Composition \d+=+\n", f.read().replace("\r\n", "\n"))[1:]
     failures = []
@@ -263,11 +266,17 @@ def ring_back(cli, settings, folder, seed, seconds):
             failures.append(f"seed {seed} #{n}: listed {length} changes {crus}cru, rung: "
                             f"{last} {rung_crus}cru")
         elif n in listing:
+            named, balance, method_changes = listing[n]
+            rung_named = "".join(letter for letter, words in (
+                ("Q", "Queens"), ("T", "Tittums"), ("W", "Whittingtons"), ("B", "Back rounds"))
+                if f"{words} on row" in out)
+            if named != rung_named:
+                failures.append(f"seed {seed} #{n}: named rows {named or '-'}, "
+                                f"rung {rung_named or '-'}")
             spliced = out.split("Spliced Composition containing")[-1].split("different method")[0]
             counts = [int(c) for c in re.findall(r"^     (\d+) [A-Z]", spliced, re.M)]
             changes = re.search(r"(\d+) changes? of method", out)
-            balance, method_changes = listing[n]
-            if counts and max(counts) - min(counts) != balance:
+            if balance is not None and counts and max(counts) - min(counts) != balance:
                 failures.append(f"seed {seed} #{n}: balance {balance}, rung {counts}")
             if method_changes is not None and changes and int(changes.group(1)) != method_changes:
                 failures.append(f"seed {seed} #{n}: {method_changes} changes of method, "
