@@ -225,7 +225,7 @@ std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, boo
 
 // Column headings by calling position, in the coursing order of the method's lead-head
 // group, reduced to the positions the touch calls at.
-std::string GeneratorRun::callingByPosition(const GeneratedComposition& c) const {
+std::string GeneratorRun::callingByPosition(const GeneratedComposition& c, bool* readable) const {
     const std::string_view order = coursingOrder(stage_, touchMethod().leadHeadCode);
     const std::string& calls = c.calls;
     const std::size_t pairs = calls.size() / 2;
@@ -239,11 +239,11 @@ std::string GeneratorRun::callingByPosition(const GeneratedComposition& c) const
     bool anyCall = false;
     for (std::size_t k = 0; k < pairs; ++k) anyCall = anyCall || isCallPair(calls[2 * k]);
     if (!anyCall) return splicedText() ? segmentMethods(c.splices) + kCrLf : std::string();
-    return layOutColumns(c, columns, 2,
+    return layOutColumns(c, readable, columns, 2,
                          [&columns](std::size_t k) { return std::string(1, columns[k]); });
 }
 
-std::string GeneratorRun::callingByLeadNumber(const GeneratedComposition& c) const {
+std::string GeneratorRun::callingByLeadNumber(const GeneratedComposition& c, bool* readable) const {
     const std::string& calls = c.calls;
     const std::size_t pairs = calls.size() / 2;
     std::vector<int> numbers;
@@ -259,7 +259,7 @@ std::string GeneratorRun::callingByLeadNumber(const GeneratedComposition& c) con
     std::string columns;
     for (const int n : numbers) columns += kLeadNumberLetters[static_cast<std::size_t>(n - 1)];
     const bool halves = halfLeadMode_;
-    return layOutColumns(c, columns, 3, [&numbers, halves](std::size_t k) {
+    return layOutColumns(c, readable, columns, 3, [&numbers, halves](std::size_t k) {
         const int n = numbers[k];
         const std::string text =
             halves ? std::to_string(n / 2) + (n % 2 ? "%" : "") : std::to_string(n);
@@ -278,7 +278,8 @@ std::string GeneratorRun::callingByLeadNumber(const GeneratedComposition& c) con
 // ended with the lead head of that lead end: the reader waits for the row, and the call
 // falls where the touch has it.
 std::string
-GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& columns, int width,
+GeneratorRun::layOutColumns(const GeneratedComposition& c, bool* readable,
+                            const std::string& columns, int width,
                             const std::function<std::string(std::size_t)>& heading) const {
     const std::string& calls = c.calls;
     const std::size_t pairs = calls.size() / 2;
@@ -317,6 +318,13 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, const std::string& co
         if (leadHead(leadEnd) == roundsRow && !rowWritten && lastCall != 0 && lastCall < leadEnd &&
             leadHead(lastCall) != roundsRow && out.size() > lineStart)
             endLine(lastCall);
+        // Any other line that ends at rounds before another row is written is passed over
+        // too, and the reader would look for the next line's calls from where it last fell
+        // in step, before that rounds (a touch to another finish row that passes rounds at
+        // the end of its first course, its next call at Home a course later, was called at
+        // that first Home). Such a touch cannot be written so, and is not listed.
+        if (leadHead(leadEnd) == roundsRow && !rowWritten && leadEnd < pairs && readable)
+            *readable = false;
         const std::size_t length = out.size() - lineStart;
         if (length < lineWidth) out += std::string(lineWidth - length, ' ');
         // A mark in a column's last place needs a blank before the row.
@@ -452,8 +460,8 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
     for (std::size_t k = 0; k + 1 < c.calls.size() && headings; k += 2)
         if (isCallPair(c.calls[k]) && c.calls[k + 1] == '?') headings = false;
     const std::string calling = !headings       ? callingEveryLeadEnd(c, readable)
-                                : byLeadNumber_ ? callingByLeadNumber(c)
-                                                : callingByPosition(c);
+                                : byLeadNumber_ ? callingByLeadNumber(c, readable)
+                                                : callingByPosition(c, readable);
     const MethodRecord& m = touchMethod();
     std::string lpc, startRow, finishRow, stedman, obs, length;
     // The reader counts a spliced composition's courses as stage - 1 leads, a plain one's
@@ -514,8 +522,8 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
 
 // Whether the reader can ring a touch's text back. A multi-part touch by half-lead numbers
 // may end its parts inside a lead, which its first part cannot tell (below). A touch that
-// finishes at a row other than rounds may pass rounds at a lead end, which a text written
-// lead end by lead end cannot always tell (see callingEveryLeadEnd). And the reader holds
+// finishes at a row other than rounds may pass rounds at a lead end, which its text cannot
+// always tell (see callingEveryLeadEnd and layOutColumns). And the reader holds
 // at most kMaxWords words and kMaxCalls calls (a call list entry for each call and each
 // line's end): a long touch written lead end by lead end (a 33,648-change touch of Plain Bob
 // Major takes some 1,060 words) can need more. A text long enough that it might is read by a

@@ -137,7 +137,7 @@ public:
 
     std::string compositionText(int number, std::string_view date) const;
     /// `readable`, when given, is cleared if the text cannot tell the reader the touch (see
-    /// callingEveryLeadEnd).
+    /// callingEveryLeadEnd and layOutColumns).
     std::string compositionTextOf(const GeneratedComposition& listed, std::string_view date,
                                   bool* readable = nullptr) const;
     std::string saveAllText(std::string_view date) const;
@@ -251,9 +251,10 @@ private:
     std::string titleLine() const;
     std::string leadHeadOf(const GeneratedComposition& c, std::size_t k) const;
     std::string callingEveryLeadEnd(const GeneratedComposition& c, bool* readable) const;
-    std::string callingByPosition(const GeneratedComposition& c) const;
-    std::string callingByLeadNumber(const GeneratedComposition& c) const;
-    std::string layOutColumns(const GeneratedComposition& c, const std::string& columns, int width,
+    std::string callingByPosition(const GeneratedComposition& c, bool* readable) const;
+    std::string callingByLeadNumber(const GeneratedComposition& c, bool* readable) const;
+    std::string layOutColumns(const GeneratedComposition& c, bool* readable,
+                              const std::string& columns, int width,
                               const std::function<std::string(std::size_t)>& heading) const;
     std::string segmentMethods(std::string_view letters) const;
     std::string methodNameForLetter(char letter) const;

@@ -493,6 +493,15 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
         // at its lead end its rows and the next lead's matched those of a lead from the
         // opening's last row: it was held as one, and its roll-ups counted twice (129 listed,
         // 128 rung).
+        // Under column headings too, a touch to another finish row that passes rounds at a
+        // line's end before any other row is written is not listed: the reader passes over
+        // that rounds and called the next line's bob at Home at the first Home, a course
+        // early (the fourth listed rang false to 728 changes).
+        {"passing rounds at the first course end, under column headings",
+         "stage = triples\nmethod = grandsire\nbob-positions = H\nsingle-positions = H M\n"
+         "singles-limit = 1\nmin-length = 200\nmax-length = 500\n"
+         "finishing-change = 1634275\noptimised = yes\noptimiser-stop = 0\nsplicing = yes\n"
+         "spliced-methods = grandsire, plain\nsolutions = 5\n"},
         // Opening calls longer than a part, whose later letters repeat the first part's.
         {"opening calls that run into the second part",
          "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
