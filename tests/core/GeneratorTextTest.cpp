@@ -488,11 +488,6 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "source = inherit\nstage = triples\ncomposition = Triples\ncomposition = Stedman\n"
          "changes-to-inherit = 78\nbob-positions = B I F V M W H\nmin-length = 100\n"
          "max-length = 600\nsplicing = yes\nspliced-methods = erin, oxfordbob\nsolutions = 5\n"},
-        // Once the lead tables start, the whole leads rung so far are held in them. The lead
-        // this opening stops inside (at its half lead) is rung on from there, and with a bob
-        // at its lead end its rows and the next lead's matched those of a lead from the
-        // opening's last row: it was held as one, and its roll-ups counted twice (129 listed,
-        // 128 rung).
         // Under column headings too, a touch to another finish row that passes rounds at a
         // line's end before any other row is written is not listed: the reader passes over
         // that rounds and called the next line's bob at Home at the first Home, a course
@@ -507,6 +502,11 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
          "parts = 2\ntotal-length = 72\nfixed-bells = 1\nopening-calls = bsbbs\n"
          "solutions = 5\n"},
+        // Once the lead tables start, the whole leads rung so far are held in them. The lead
+        // this opening stops inside (at its half lead) is rung on from there, and with a bob
+        // at its lead end its rows and the next lead's matched those of a lead from the
+        // opening's last row: it was held as one, and its roll-ups counted twice (129 listed,
+        // 128 rung).
         {"an opening of Little Bob that stops at a half lead, the tables begun after it",
          "source = inherit\nstage = 6\ncomposition = Minor\ncomposition = little\n"
          "composition = W H\ncomposition = -\nchanges-to-inherit = 52\n"
