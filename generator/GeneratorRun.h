@@ -13,6 +13,7 @@
 #include "ringing/Engine.h"
 #include "ringing/TouchRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -83,6 +84,9 @@ struct CallNode {
     int splitAdded = 0;          ///< tenors-apart flags this lead end added (8 bells)
     bool counted = false;        ///< its bob or single counts towards the limits
     int leadHeadRow = -1;        ///< the row its lead end reached (searched whole leads)
+
+    /// The lead-end type last taken (the slot before `nextChoice`).
+    int taken() const { return choice[static_cast<std::size_t>(std::clamp(nextChoice - 1, 1, 4))]; }
 };
 
 /// One lead body (half lead, six) of the touch being built.

@@ -818,8 +818,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         char* out = callString_.data() + 2 * kept;
         for (int k = first; k <= callDepth_; ++k, out += 2) {
             const CallNode& n = callNodes_[static_cast<std::size_t>(k)];
-            const std::array<char, 2> pair =
-                pairOf(n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))], n);
+            const std::array<char, 2> pair = pairOf(n.taken(), n);
             out[0] = pair[0];
             out[1] = pair[1];
             if (k < callDepth_ || recordLast)
