@@ -1316,6 +1316,7 @@ CallNode& GeneratorRun::pushOpeningCallNode(int type, int method) {
     node.obsPlace = observationPlace(genRow_);
     node.choice = {0, type, 0, 0, 0};
     node.nextChoice = 2;
+    node.type = type;
     return node;
 }
 
@@ -1329,6 +1330,7 @@ bool GeneratorRun::pushCallNode(int place) {
     CallNode& n = callNodes_[static_cast<std::size_t>(d)];
     const CallNode& prev = callNodes_[static_cast<std::size_t>(d - 1)];
     n.nextChoice = 1;
+    n.type = kNoChoice;
     n.entryRow = genRow_;
     n.entryCount = rowsRung_;
     n.method = currentMethod_;
@@ -1435,6 +1437,7 @@ void GeneratorRun::callStep() {
                 return;
             }
             ++leadEndsTried;
+            node.type = type;
             genRow_ = node.entryRow;
             const MethodRecord& m = copies_[currentMethod_];
             const int base = leadEndGroup() + kTypeOffset[static_cast<std::size_t>(type)];
@@ -1509,6 +1512,10 @@ void GeneratorRun::callStep() {
         node.splitAdded = 0;
         withdrawTo(node.entryCount);
         genRow_ = node.entryRow;
+        // A part end is the last row of a lead end: withdrawn, the touch is in its first
+        // part again, however the lead end came to be withdrawn (a later part's call refused
+        // by the single windows, or rounds at the part end too soon, leave no false row).
+        if (rowsRung_ < partLength_) repeatMode_ = false;
         if (node.counted && callString_.size() >= 2) {
             const char c = callString_[callString_.size() - 2];
             if (c == 'b' || c == 'B') --bobsUsed_;

@@ -84,9 +84,11 @@ struct CallNode {
     int splitAdded = 0;          ///< tenors-apart flags this lead end added (8 bells)
     bool counted = false;        ///< its bob or single counts towards the limits
     int leadHeadRow = -1;        ///< the row its lead end reached (searched whole leads)
+    /// The lead-end type it rings now. Kept apart from `nextChoice`, which the optimised
+    /// search moves past the choices left while the entry's lead end still stands.
+    int type = 0;
 
-    /// The lead-end type last taken (the slot before `nextChoice`).
-    int taken() const { return choice[static_cast<std::size_t>(std::clamp(nextChoice - 1, 1, 4))]; }
+    int taken() const { return type; }
 };
 
 /// One lead body (half lead, six) of the touch being built.

@@ -787,6 +787,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             const std::uint8_t* const offered = choices + (L.choice / 6) * 6;
             n.nextChoice = L.choice % 6;
             n.choice = {0, offered[1], offered[2], offered[3], 0};
+            n.type = n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))];
             n.entryRow = ends.last;
             n.entryCount = L.entry + width;
             n.method = method;

@@ -120,7 +120,7 @@ const SignatureCase kSignatureCases[] = {
     {"Three-part Cambridge Major",
      "stage = major\nmethod = cambridge\nbob-positions = all\nparts = 3\ntotal-length = 1344\n"
      "fixed-bells = 1 7 8\nsolutions = 20\n",
-     {20, 2114, 115442, "Search Complete"}},
+     {20, 2128, 115520, "Search Complete"}},
     {"Spliced Cambridge, Yorkshire and London Major",
      "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = H\n"
      "splicing = yes\nspliced-methods = cambridge, yorkshire, london\nmin-length = 600\n"

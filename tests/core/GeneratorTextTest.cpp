@@ -3,6 +3,7 @@
 // engine, is true, comes round at exactly its stated length, and has the combination
 // roll-ups, music and user rows the listing claims.
 #include "TestTables.h"
+#include "analysis/Analysis.h"
 #include "core/Files.h"
 #include "core/PermutationTables.h"
 #include "core/Text.h"
@@ -580,6 +581,38 @@ void expectEveryTextRingsBack(Search& run) {
             << text;
         EXPECT_TRUE(session.touch().touchTrue) << text;
         EXPECT_EQ(session.touch().rowCount, found[n - 1].length) << text;
+    }
+}
+
+// The leads with the tenors apart in a touch, as the analysis counts them (0 when it has
+// no such line).
+int analysedSplitLeads(const TouchRecord& touch, const CompositionModel& model) {
+    const std::string text = buildAnalysis(touch, model, Settings{}).text;
+    const std::size_t at = text.find(" with Split Tenors");
+    if (at == std::string::npos) return 0;
+    const std::size_t line = text.rfind('\n', at);
+    return std::stoi(text.substr(line == std::string::npos ? 0 : line + 1));
+}
+
+// A three-part search meets rounds at many of its part ends, too soon to come round there.
+// The part ends passed there were left standing, and the search went on as if in a later
+// part: it counted no split tenors at the lead ends it rang (33 leads listed where the
+// touch has 36) and offered each lead end its earlier first choice alone.
+TEST(GeneratorText, SplitTenorsOfEveryPartAfterRoundsAtAPartEnd) {
+    Search run("stage = major\nmethod = cambridge\nbob-positions = all\nparts = 3\n"
+               "total-length = 1344\nfixed-bells = 1 7 8\nsolutions = 1000\n");
+    const auto& found = run.generator.compositions();
+    ASSERT_EQ(found.size(), 213u);
+    for (std::size_t n = 1; n <= found.size(); ++n) {
+        const std::string text = run.generator.compositionText(static_cast<int>(n), kDate);
+        SCOPED_TRACE(found[n - 1].listingLine + "\n" + text);
+        RecordingErrorSink sink;
+        RingSession session(tables(), sink, run.clock, run.pump);
+        Settings options;
+        ASSERT_TRUE(session.go(text, options).rung);
+        EXPECT_TRUE(session.touch().touchTrue);
+        EXPECT_EQ(session.touch().rowCount, 1344);
+        EXPECT_EQ(analysedSplitLeads(session.touch(), session.model()), found[n - 1].splitLeads);
     }
 }
 
