@@ -503,6 +503,14 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
          "parts = 2\ntotal-length = 72\nfixed-bells = 1\nopening-calls = bsbbs\n"
          "solutions = 5\n"},
+        // The optimised search takes the remaining choices from lead ends that still stand;
+        // the later part repeated the slot it left them at, a single where the first part
+        // had a plain lead or a bob (the first listed rang false to 3840 changes).
+        {"two optimised parts, spliced, choices taken from standing lead ends",
+         "stage = major\nmethod = superlative\nbob-positions = all\nsingle-positions = all\n"
+         "parts = 2\ntotal-length = 1280\nfixed-bells = 1 7 8\noptimised = yes\n"
+         "optimiser-stop = 3\nsplicing = yes\n"
+         "spliced-methods = cambridge, london, superlative\nsolutions = 5\n"},
         // Once the lead tables start, the whole leads rung so far are held in them. The lead
         // this opening stops inside (at its half lead) is rung on from there, and with a bob
         // at its lead end its rows and the next lead's matched those of a lead from the
