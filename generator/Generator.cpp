@@ -952,7 +952,7 @@ bool GeneratorRun::ringOpeningCalls() {
             // repeating them, and its texts write the first part alone).
             const CallNode& src =
                 callNodes_[static_cast<std::size_t>(callDepth_ % nodesPerPart_ + 1)];
-            if (type != src.taken()) {
+            if (type != src.type) {
                 fail("The opening calls are longer than a part\r\nand the next part does not "
                      "repeat them");
                 return false;
@@ -1340,7 +1340,7 @@ bool GeneratorRun::pushCallNode(int place) {
     n.obsPlace = place > 0 ? place : observationPlace(genRow_);
     if (repeatMode_) {
         const CallNode& src = callNodes_[static_cast<std::size_t>((d - 1) % nodesPerPart_ + 1)];
-        n.choice = {0, src.taken(), 0, 0, 0};
+        n.choice = {0, src.type, 0, 0, 0};
     } else {
         const int key = byLeadNumber_ ? n.leadNumber : n.obsPlace;
         if (key >= 1 && key <= kChoiceKeys) {

@@ -87,8 +87,6 @@ struct CallNode {
     /// The lead-end type it rings now. Kept apart from `nextChoice`, which the optimised
     /// search moves past the choices left while the entry's lead end still stands.
     int type = 0;
-
-    int taken() const { return type; }
 };
 
 /// One lead body (half lead, six) of the touch being built.

@@ -787,6 +787,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             const std::uint8_t* const offered = choices + (L.choice / 6) * 6;
             n.nextChoice = L.choice % 6;
             n.choice = {0, offered[1], offered[2], offered[3], 0};
+            // This loop moves past no choice it has not tried: the one tried last is rung.
             n.type = n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))];
             n.entryRow = ends.last;
             n.entryCount = L.entry + width;
@@ -819,7 +820,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         char* out = callString_.data() + 2 * kept;
         for (int k = first; k <= callDepth_; ++k, out += 2) {
             const CallNode& n = callNodes_[static_cast<std::size_t>(k)];
-            const std::array<char, 2> pair = pairOf(n.taken(), n);
+            const std::array<char, 2> pair = pairOf(n.type, n);
             out[0] = pair[0];
             out[1] = pair[1];
             if (k < callDepth_ || recordLast)
