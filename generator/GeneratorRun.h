@@ -13,7 +13,6 @@
 #include "ringing/Engine.h"
 #include "ringing/TouchRecord.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
