@@ -230,7 +230,10 @@ private:
     bool searchHeldLeads();
     int failuresToEvent() const;
     [[gnu::noinline]] void heldFailureEvent(int rowsNow);
-    template <bool kEight, bool kCallRules, bool kMarks, bool kBits> bool searchHeldLeadsAs();
+    template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
+    bool searchHeldLeadsAs();
+    void buildLeanProof(int head);
+    bool leanApplies() const;
     void endRun(bool searched);
 
     // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------
@@ -478,6 +481,31 @@ private:
     static constexpr std::size_t kBitLeads = 64 * kBitWords;
     bool heldBits_ = false;
     std::vector<std::uint64_t> proofBits_;
+    /// The lean whole-lead loop, for runs where every lead end of every lead head either
+    /// reaches a lead head with the tenors as they were, reaches the finish row, or parts the
+    /// tenors beyond the limit, and no row carries a static mark (Surprise Major with the
+    /// tenors together). It proves a lead end and the body after it as one lead, from one
+    /// list, as a lead-by-lead search does, and keeps for each lead only its lead head, the
+    /// choice it has reached and the lead-end type it rang: the row states and the rows in
+    /// order of its lead ends, and the rest of the lead records, are written out only when an
+    /// evaluation, a stop or the steps read them.
+    bool leanRun_ = false;
+    /// The marks past the leads' own in leadHeld_: one always set (it ends every list), then
+    /// one for each lead head whose row is rung, which the lean loop keeps while it runs.
+    std::size_t alwaysSetMark_ = 0;
+    /// For each lead head, its lean list: the marks that make a lead end into it false (its
+    /// row rung, a body held that holds its row) as row 0, then those of its body's rows in
+    /// order (the leads whose bodies share a row, the lead heads among its rows), ending in
+    /// the always-set mark; its start in leanPool_ (-1: not made yet) and how many of its
+    /// entries are row 0.
+    std::vector<LeadProofEntry> leanPool_;
+    std::vector<std::int32_t> leanStart_;
+    std::vector<std::uint32_t> leanLeadEnd_;
+    /// [head * 4 + c]: the c-th lead end offered from that lead head, as type | (target + 4)
+    /// << 2, where the target is the lead head reached, kFinishRow or kPartsTenors; 0 after
+    /// the last.
+    std::vector<std::int32_t> leanEnds_;
+    int finishHead_ = -1; ///< the finish row's lead-head number, or -1
     /// The evaluation of a touch that comes round asks whether a few rows are in it: the
     /// user rows are marked (`askedRow_` is 1 for those, `askedAny_` says whether there are
     /// any); `askedStart_` gives, for each lead body once asked, where the list of those among

@@ -180,8 +180,10 @@ void GeneratorRun::startLeadProofs() {
     }
 
     const std::size_t leads = static_cast<std::size_t>(slots) * heads;
-    // One mark past the leads is always set: it ends the leads of every list.
-    leadHeld_.assign(leads + 1, 0);
+    // One mark past the leads is always set: it ends the leads of every list. The lean loop
+    // keeps a mark for each lead head's row after it.
+    alwaysSetMark_ = leads;
+    leadHeld_.assign(leads + 1 + heads, 0);
     leadHeld_[leads] = 0x8000u;
     looseInLead_.assign(leads, 0);
     looseRowsRung_ = 0;
@@ -233,6 +235,30 @@ void GeneratorRun::startLeadProofs() {
                                                   : choiceTable_[static_cast<std::size_t>(slot)]
                                                                 [static_cast<std::size_t>(key)]);
     }
+    // The lean loop: every lead end of every lead head is one the loop's own steps take (to a
+    // lead head with the tenors as they were, to the finish row, or parting the tenors beyond
+    // the limit), no row is statically marked (so a body's own rows that the lists read are
+    // all lead heads), and its lead ends are chosen by the observation bell's place.
+    leanRun_ = heldSearch_ && !heldMarks_ && !byLeadNumber_;
+    for (std::size_t h = 0; h < heads && leanRun_; ++h)
+        for (const std::int32_t q : leadHeadInfo_[h].quickHead)
+            if (q == -1) leanRun_ = false;
+    for (int r = 0; r < rows && leanRun_; ++r)
+        if (rowState_[static_cast<std::size_t>(r)] & rowbits::kStatic) leanRun_ = false;
+    finishHead_ = headNumber_[static_cast<std::size_t>(genFinishRow_)];
+    leanPool_.clear();
+    leanStart_.assign(leanRun_ ? heads : 0, -1);
+    leanLeadEnd_.assign(leanRun_ ? heads : 0, 0);
+    leanEnds_.assign(leanRun_ ? 4 * heads : 0, 0);
+    for (std::size_t h = 0; h < leanStart_.size(); ++h) {
+        const LeadHeadInfo& info = leadHeadInfo_[h];
+        const auto& offered = heldChoices_[static_cast<std::size_t>(info.place)];
+        for (std::size_t c = 0; c < 3 && offered[c + 1] != kNoChoice; ++c) {
+            const int type = offered[c + 1];
+            leanEnds_[4 * h + c] =
+                type | (info.quickHead[static_cast<std::size_t>(type - kPlain)] + 4) << 2;
+        }
+    }
     // The whole bodies the touch holds so far are held in the tables from now on (a search
     // keeps its first leads for a long time, and as loose rows they would send every lead
     // that meets them to the row test); the rest stays loose. A body is whole only when it
@@ -271,8 +297,12 @@ void GeneratorRun::startLeadProofs() {
 
 // The tables are a run's own: their memory is given back when it ends.
 void GeneratorRun::releaseLeadProofs() {
-    leadProofsOn_ = heldSearch_ = heldMarks_ = heldBits_ = false;
+    leadProofsOn_ = heldSearch_ = heldMarks_ = heldBits_ = leanRun_ = false;
     proofBits_ = {};
+    leanPool_ = {};
+    leanStart_ = {};
+    leanLeadEnd_ = {};
+    leanEnds_ = {};
     headNumber_ = {};
     headRow_ = {};
     coveredRow_ = {};
@@ -350,7 +380,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     for (const std::size_t o : marked) proofSeen_[o] = 0;
     const std::size_t leads = proofPool_.size() - first;
     constexpr std::uint32_t kBeyond = kBeyondAnyRow;
-    proofPool_.push_back({static_cast<std::uint32_t>(leadHeld_.size() - 1), kBeyond});
+    proofPool_.push_back({static_cast<std::uint32_t>(alwaysSetMark_), kBeyond});
     proofPool_.insert(proofPool_.end(), ownRows.begin(), ownRows.end());
     proofPool_.push_back({0, kBeyond});
     if (leads > 0xFFFF) {
@@ -656,24 +686,67 @@ bool GeneratorRun::searchHeldLeads() {
     // bells (split leads and lead-end marks), limits on calls or windows for singles, and
     // bodies held that mark their rows.
     const bool callRules = bobsLimit_ >= 0 || singlesLimit_ >= 0 || singleTargeting_;
+    if (leanApplies())
+        return stage_ == 8 ? searchHeldLeadsAs<true, false, false, false, true>()
+                           : searchHeldLeadsAs<false, false, false, false, true>();
     if (heldBits_) // never on eight bells
-        return callRules ? searchHeldLeadsAs<false, true, true, true>()
-                         : searchHeldLeadsAs<false, false, true, true>();
+        return callRules ? searchHeldLeadsAs<false, true, true, true, false>()
+                         : searchHeldLeadsAs<false, false, true, true, false>();
     if (heldMarks_) {
         if (stage_ == 8)
-            return callRules ? searchHeldLeadsAs<true, true, true, false>()
-                             : searchHeldLeadsAs<true, false, true, false>();
-        return callRules ? searchHeldLeadsAs<false, true, true, false>()
-                         : searchHeldLeadsAs<false, false, true, false>();
+            return callRules ? searchHeldLeadsAs<true, true, true, false, false>()
+                             : searchHeldLeadsAs<true, false, true, false, false>();
+        return callRules ? searchHeldLeadsAs<false, true, true, false, false>()
+                         : searchHeldLeadsAs<false, false, true, false, false>();
     }
     if (stage_ == 8)
-        return callRules ? searchHeldLeadsAs<true, true, false, false>()
-                         : searchHeldLeadsAs<true, false, false, false>();
-    return callRules ? searchHeldLeadsAs<false, true, false, false>()
-                     : searchHeldLeadsAs<false, false, false, false>();
+        return callRules ? searchHeldLeadsAs<true, true, false, false, false>()
+                         : searchHeldLeadsAs<true, false, false, false, false>();
+    return callRules ? searchHeldLeadsAs<false, true, false, false, false>()
+                     : searchHeldLeadsAs<false, false, false, false, false>();
 }
 
-template <bool kEight, bool kCallRules, bool kMarks, bool kBits>
+// Whether the lean loop can run now: its kind of run (see leanRun_), no limits on calls and
+// no windows for singles, and no loose row in the touch (the lean loop rings none, so none
+// appears while it runs).
+bool GeneratorRun::leanApplies() const {
+    return leanRun_ && bobsLimit_ < 0 && singlesLimit_ < 0 && !singleTargeting_ &&
+           looseRowsRung_ == 0;
+}
+
+// The lean list of lead head `head`, from its body's list (which must be made): row 0 the
+// marks of its own row and of the bodies that hold it, then the body's leads and its own rows
+// (all lead heads in a lean run) merged in the order of the body's rows.
+void GeneratorRun::buildLeanProof(int head) {
+    const auto h = static_cast<std::size_t>(head);
+    const ProofIndex& p = proofIndex_[h];
+    assert(p.start >= 0);
+    const auto rungMark = [this](int lh) {
+        return static_cast<std::uint32_t>(alwaysSetMark_ + 1 + static_cast<std::size_t>(lh));
+    };
+    leanStart_[h] = static_cast<std::int32_t>(leanPool_.size());
+    leanPool_.push_back({rungMark(head), 0});
+    for (std::uint32_t j = heldByStart_[h]; j < heldByStart_[h + 1]; ++j)
+        leanPool_.push_back({heldBy_[j], 0});
+    leanLeadEnd_[h] =
+        static_cast<std::uint32_t>(leanPool_.size()) - static_cast<std::uint32_t>(leanStart_[h]);
+    const LeadProofEntry* a = proofPool_.data() + p.start;
+    const LeadProofEntry* const aEnd = a + p.leads;
+    const LeadProofEntry* b = aEnd + 1;
+    while (a != aEnd || b->row != kBeyondAnyRow) {
+        if (a != aEnd && a->row <= b->row) {
+            leanPool_.push_back(*a++);
+        } else {
+            const int other = headNumber_[b->index];
+            assert(other >= 0);
+            leanPool_.push_back({rungMark(other), b->row});
+            ++b;
+        }
+    }
+    leanPool_.push_back({static_cast<std::uint32_t>(alwaysSetMark_), kBeyondAnyRow});
+}
+
+template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
 bool GeneratorRun::searchHeldLeadsAs() {
     const int c0 = callDepth_;
     const int d0 = methodDepth_ + 1;
@@ -912,6 +985,328 @@ bool GeneratorRun::searchHeldLeadsAs() {
         for (int h = 0; h < leadHeads_; ++h)
             if (held[h] != 0)
                 heldWords[static_cast<std::size_t>(h / 64)] |= std::uint64_t{1} << (h % 64);
+    }
+
+    if constexpr (kLean) {
+        // The lean loop (see leanRun_). A lead's record holds its lead head, in `choice` how
+        // many lead ends it has offered, and in `type` the lead end it rang (kNoChoice while
+        // none is rung); every lead is a body and one lead-end row, so where each begins
+        // follows from its depth.
+        const int rows0 = rows;
+        const int step = width + 1;
+        std::uint16_t* const rungMark = held + alwaysSetMark_ + 1;
+        for (int h = 0; h < leadHeads_; ++h)
+            rungMark[h] = state[headRow_[static_cast<std::size_t>(h)]] != 0 ? 1 : 0;
+        const std::int32_t* const ends = leanEnds_.data();
+        const std::int32_t* const listStart = leanStart_.data();
+        const std::uint32_t* const leadEndEntries = leanLeadEnd_.data();
+        const LeadProofEntry* lists = leanPool_.data();
+        const int finishHead = finishHead_;
+        // The first entry from `e` on that is in the touch (the list ends in the always-set
+        // mark). Two at a time: the list is read to its end for every true lead.
+        const auto firstMet = [held](const LeadProofEntry* e) {
+            for (;;) {
+                if (held[e[0].index] != 0) return e;
+                if (held[e[1].index] != 0) return e + 1;
+                e += 2;
+            }
+        };
+        // Makes the lists of lead head h when they are not made yet; false when its body
+        // cannot be proved from the tables (the method step then hands it to the steps).
+        const auto listsFor = [&, this](int h) {
+            if (listStart[h] >= 0) [[likely]]
+                return true;
+            if (proofs[h].start == -1) {
+                buildLeadProof(0, h);
+                pool = proofPool_.data();
+            }
+            if (proofs[h].start < 0) return false;
+            buildLeanProof(h);
+            lists = leanPool_.data();
+            return true;
+        };
+        // A lead end into lead head h is false: its row is rung, or lies in a body held.
+        const auto leadEndFalse = [rungMark, held, heldBy, heldByStart](int h) {
+            if (rungMark[h] != 0) return true;
+            for (std::uint32_t j = heldByStart[h], end = heldByStart[h + 1]; j < end; ++j)
+                if (held[heldBy[j]] != 0) return true;
+            return false;
+        };
+        const auto endRowOf = [info](const HeldLead& L, int type) {
+            return static_cast<int>(info[L.head].end[static_cast<std::size_t>(type - kPlain)]);
+        };
+        [[maybe_unused]] const auto marksAgree = [this, state, rungMark] {
+            for (int h = 0; h < leadHeads_; ++h)
+                if ((rungMark[h] != 0) != (state[headRow_[static_cast<std::size_t>(h)]] != 0))
+                    return false;
+            return true;
+        };
+        // The leads as the rest of the program reads them (before leave() and writeBack()):
+        // their records whole, and the row states and rows in order of the lead ends rung.
+        const auto writeOut = [&] {
+            for (int j = 0; j <= top; ++j) {
+                HeldLead& L = lead[j];
+                L.entry = rows0 + j * step;
+                L.apart = 0;
+                L.choice = static_cast<std::uint16_t>(info[L.head].place * 6 + 1 + L.choice);
+                if (L.type != kNoChoice) {
+                    const int row = endRowOf(L, L.type);
+                    const int r = L.entry + width;
+                    state[row] = endMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+                    rung[r + 1] = row;
+                }
+            }
+            assert(marksAgree());
+        };
+        // After an evaluation the loop goes on with its own records.
+        const auto takeBack = [&] {
+            for (int j = 0; j <= top; ++j) {
+                HeldLead& L = lead[j];
+                L.choice = static_cast<std::uint16_t>(L.choice % 6 - 1);
+                if (L.type != kNoChoice) state[endRowOf(L, L.type)] = 0;
+            }
+        };
+
+        // The row of the first entry met in the next body's list (beyond any row when none),
+        // when its lead end found it.
+        std::uint32_t met = 0;
+        bool metAtLeadEnd = false;
+        for (;;) {
+            // --- The method step: the body of lead top + 1, from lead head `head`.
+            const int j = top + 1;
+            if (j >= leadsEnd) [[unlikely]]
+                break;
+            if (!metAtLeadEnd) [[unlikely]] {
+                if (!listsFor(head)) break;
+                met = firstMet(lists + listStart[head] + leadEndEntries[head])->row;
+            }
+            metAtLeadEnd = false;
+            int last = width + 1; // the first row that does not count
+            if (rows > wholeUpTo) [[unlikely]] {
+                last = genMax - rows + 1;
+                if (last < 1) break;
+            }
+            top = j;
+            HeldLead& L = lead[j];
+            L.head = static_cast<std::uint16_t>(head);
+            L.type = kNoChoice;
+            L.choice = 0;
+            atLeadEnd_ = false;
+            ++proved;
+            const int k = met <= static_cast<std::uint32_t>(last) ? static_cast<int>(met) : 0;
+            bool withdraw = true;
+            if (const int finishAt = proofs[head].finishAt;
+                finishAt != 0 && k == 0 && last > finishAt) [[unlikely]] {
+                // The body reaches the finish row, true and within the length limit: the
+                // touch comes round there, if it is long enough, and the body is abandoned.
+                tried += finishAt;
+                const int reached = rows + finishAt;
+                longest = std::max(longest, reached);
+                leadIsTrue_ = false;
+                if (reached >= genMin) {
+                    // Its rows are written out for the evaluation, with the stacks.
+                    writeOut();
+                    const std::uint16_t* const rowsOf = rowsFrom(head);
+                    for (int i = 0; i < finishAt; ++i) {
+                        state[rowsOf[i]] =
+                            ((rows + i) & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand;
+                        rung[rows + i + 1] = rowsOf[i];
+                    }
+                    const int entry = rows;
+                    rows = reached;
+                    leave(counters(), 0, false, false, finishRow);
+                    writeBack(top, 0, true);
+                    comeRound(loopCrus(d0, top));
+                    tried = rowsTried;
+                    heldFailuresToEvent_ = failuresToEvent();
+                    if (stopRequested.load(std::memory_order_relaxed)) return false;
+                    for (int i = 0; i < finishAt; ++i) state[rowsOf[i]] = 0;
+                    takeBack();
+                    rows = entry;
+                }
+                --top;
+                if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
+            } else if (k > 0 || last <= width) {
+                // False at row k, or at the first row beyond the length limit.
+                const int at = k > 0 ? k : last;
+                const int taken = k > 0 ? k - 1 : last;
+                tried += at;
+                longest = std::max(longest, rows + at - 1);
+                if (failed(rows + taken)) {
+                    // A run that stops here keeps the rows taken, as row by row.
+                    const std::uint16_t* const rowsOf = rowsFrom(head);
+                    if (k > 0) rung[rows + k] = rowsOf[k - 1];
+                    writeOut();
+                    leave(counters(), 0, false, false, rowsOf[at - 1]);
+                    rowsRung_ = rows + taken;
+                    writeBack(top, 0, true);
+                    return false;
+                }
+                --top;
+                if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
+            } else {
+                held[head] = 0x8000u;
+                tried += width;
+                rows += width;
+                longest = std::max(longest, rows);
+                leadIsTrue_ = true;
+                if (j >= callEnd) [[unlikely]] {
+                    writeOut();
+                    leave(counters(), 0, true, false, info[head].last);
+                    writeBack(top, 0, true);
+                    return true;
+                }
+                if (longest > longestShown_) [[unlikely]] {
+                    longestShown_ = longest;
+                    if (listener) {
+                        sync(counters());
+                        listener->longestReached(longestShown_);
+                    }
+                }
+                withdraw = false;
+            }
+
+            // --- The call step: withdraw the last lead end if it is to go, then the next one.
+            for (;;) {
+                if (withdraw) {
+                    if (top < 0) [[unlikely]] {
+                        // The lead end this loop began above is the call step's to withdraw.
+                        backtrackCall_ = true;
+                        leave(counters(), 0, true, true, firstLeadRow());
+                        writeBack(top, 0, true);
+                        return true;
+                    }
+                    HeldLead& was = lead[top];
+                    if (was.type != kNoChoice) {
+                        const int target = (ends[4 * was.head + was.choice - 1] >> 2) - 4;
+                        rungMark[target >= 0 ? target : finishHead] = 0;
+                        rows = rows0 + top * step + width;
+                        was.type = kNoChoice;
+                    }
+                }
+                withdraw = true;
+                HeldLead& L = lead[top];
+                const std::int32_t offer = ends[4 * L.head + L.choice];
+                if (offer == 0) {
+                    // No lead end left: the entry goes, and its lead's body with it.
+                    held[L.head] = 0;
+                    rows = rows0 + top * step;
+                    --top;
+                    if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
+                    continue;
+                }
+                ++L.choice;
+                ++endsTried;
+                atLeadEnd_ = true;
+                const int type = offer & 3;
+                const int target = (offer >> 2) - 4;
+                const int r = rows;
+                ++tried;
+                if (target >= 0) [[likely]] {
+                    // The lead end's row and the body after it, from the one list.
+                    bool bad;
+                    if (listsFor(target)) [[likely]] {
+                        met = firstMet(lists + listStart[target])->row;
+                        bad = met == 0;
+                        metAtLeadEnd = true;
+                    } else {
+                        bad = leadEndFalse(target);
+                    }
+                    if (!bad) {
+                        rows = r + 1;
+                        rungMark[target] = 1;
+                        L.type = static_cast<std::uint8_t>(type);
+                        if (rows <= genMax) {
+                            longest = std::max(longest, rows);
+                            leadIsTrue_ = true;
+                            head = target;
+                            break;
+                        }
+                        // The row beyond the length limit: the lead end is withdrawn next.
+                        metAtLeadEnd = false;
+                        if (failed(rows)) {
+                            writeOut();
+                            return stopAtLeadEnd(counters(), 0, 0, endRowOf(L, type));
+                        }
+                        continue;
+                    }
+                    metAtLeadEnd = false;
+                    if (failed(rows)) {
+                        writeOut();
+                        L.type = static_cast<std::uint8_t>(type);
+                        rung[r + 1] = endRowOf(L, type);
+                        return stopAtLeadEnd(counters(), 0, 0, rung[r + 1]);
+                    }
+                    withdraw = false;
+                    continue;
+                }
+                const int row = endRowOf(L, type);
+                if (target == kFinishRow) [[unlikely]] {
+                    // The finish row, a lead head, reached with the tenors as they were.
+                    if (leadEndFalse(finishHead)) {
+                        if (failed(rows)) {
+                            writeOut();
+                            L.type = static_cast<std::uint8_t>(type);
+                            rung[r + 1] = row;
+                            return stopAtLeadEnd(counters(), 0, 0, row);
+                        }
+                        withdraw = false;
+                        continue;
+                    }
+                    rows = r + 1;
+                    rungMark[finishHead] = 1;
+                    L.type = static_cast<std::uint8_t>(type);
+                    if (rows > genMax) {
+                        if (failed(rows)) {
+                            writeOut();
+                            return stopAtLeadEnd(counters(), 0, 0, row);
+                        }
+                        continue;
+                    }
+                    longest = std::max(longest, rows);
+                    // Rounds too soon is only false; the lead end is withdrawn next.
+                    leadIsTrue_ = false;
+                    if (rows < genMin) continue;
+                    // The touch comes round.
+                    writeOut();
+                    leave(counters(), 0, true, true, row);
+                    writeBack(top, 0, false);
+                    atLeadHead_ = true;
+                    comeRound(loopCrus(d0, top + 1));
+                    atLeadHead_ = false;
+                    rows = rowsRung_;
+                    longest = longestReached_;
+                    tried = rowsTried;
+                    assert(rows == r + 1 && looseRowsRung_ == 0);
+                    heldFailuresToEvent_ = failuresToEvent();
+                    if (stopRequested.load(std::memory_order_relaxed)) {
+                        writeBack(top, 0, false);
+                        return true;
+                    }
+                    takeBack();
+                    continue;
+                }
+                // A lead end that parts the tenors beyond the limit fails whatever the row holds.
+                assert(target == kPartsTenors);
+                if (failed(rows)) {
+                    writeOut();
+                    L.type = static_cast<std::uint8_t>(type);
+                    rung[r + 1] = row;
+                    const std::uint8_t apart =
+                        info[L.head].apart[static_cast<std::size_t>(type - kPlain)];
+                    split += apart;
+                    L.apart = apart;
+                    return stopAtLeadEnd(counters(), 0, 0, row);
+                }
+                withdraw = false;
+            }
+        }
+        // The next body cannot be proved here: the method step rings it.
+        if (top < 0) return false;
+        writeOut();
+        leave(counters(), 0, true, true, headRow_[static_cast<std::size_t>(head)]);
+        writeBack(top, 0, true);
+        return false;
     }
 
     for (;;) {

@@ -203,6 +203,20 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "stage = minor\nmethod = wells\nbob-positions = B H\nsingle-positions = W H\n"
          "finishing-change = 165432\nsplicing = yes\nspliced-methods = oxford, london\n"
          "min-length = 50\nmax-length = 300\nsolutions = 20\n"},
+        // Surprise Major with the tenors together goes through the lean loop, which proves a
+        // lead end and the body after it from one list: with a length limit one row short of
+        // a lead end, a finish row inside a lead, and a stop by the failure count.
+        {"Cambridge Major, tenors together, the length limit one row short of a lead end",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+         "split-leads-limit = 0\nmin-length = 500\nmax-length = 639\nsolutions = 40\n"},
+        {"Cambridge Major, tenors together, finishing inside a lead",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+         "split-leads-limit = 0\nfinishing-change = 12436587\nmin-length = 300\n"
+         "max-length = 700\nsolutions = 30\n"},
+        {"Yorkshire Major, tenors together, stopped by its failure count",
+         "stage = major\nmethod = yorkshire\nbob-positions = all\nsingle-positions = H\n"
+         "split-leads-limit = 0\nstop = failures\nfailures = 5000\nmin-length = 1000\n"
+         "max-length = 1300\n"},
     };
     for (const auto& [name, settings] : more) cases.emplace_back(name, settings);
 
