@@ -493,6 +493,9 @@ private:
     /// The marks past the leads' own in leadHeld_: one always set (it ends every list), then
     /// one for each lead head whose row is rung, which the lean loop keeps while it runs.
     std::size_t alwaysSetMark_ = 0;
+    std::size_t finishMark() const {
+        return alwaysSetMark_ + 1 + static_cast<std::size_t>(leadHeads_);
+    }
     /// For each lead head, its lean list: the marks that make a lead end into it false (its
     /// row rung, a body held that holds its row) as row 0, then those of its body's rows in
     /// order (the leads whose bodies share a row, the lead heads among its rows), ending in

@@ -181,10 +181,12 @@ void GeneratorRun::startLeadProofs() {
 
     const std::size_t leads = static_cast<std::size_t>(slots) * heads;
     // One mark past the leads is always set: it ends the leads of every list. The lean loop
-    // keeps a mark for each lead head's row after it.
+    // keeps a mark for each lead head's row after it, and one more always set ends a lean
+    // list at its body's finish row.
     alwaysSetMark_ = leads;
-    leadHeld_.assign(leads + 1 + heads, 0);
+    leadHeld_.assign(leads + 3 + heads, 0);
     leadHeld_[leads] = 0x8000u;
+    leadHeld_[leads + 1 + heads] = 0x8000u;
     looseInLead_.assign(leads, 0);
     looseRowsRung_ = 0;
     proofIndex_.assign(leads, ProofIndex{});
@@ -743,6 +745,10 @@ void GeneratorRun::buildLeanProof(int head) {
             ++b;
         }
     }
+    // A body that holds the finish row is not rung beyond it: its list ends there in the
+    // finish mark, found when no row before it is in the touch.
+    if (p.finishAt != 0)
+        leanPool_.push_back({static_cast<std::uint32_t>(finishMark()), p.finishAt});
     leanPool_.push_back({static_cast<std::uint32_t>(alwaysSetMark_), kBeyondAnyRow});
 }
 
@@ -989,12 +995,14 @@ bool GeneratorRun::searchHeldLeadsAs() {
 
     if constexpr (kLean) {
         // The lean loop (see leanRun_). A lead's record holds its lead head, in `choice` how
-        // many lead ends it has offered, and in `type` the lead end it rang (kNoChoice while
-        // none is rung); every lead is a body and one lead-end row, so where each begins
-        // follows from its depth.
+        // many lead ends it has offered, in `type` the lead end it rang (kNoChoice while none
+        // is rung) and in `entry` the mark of that lead end's row (a spare mark while none is
+        // rung), so that a withdrawal takes no branch; every lead is a body and one lead-end
+        // row, so where each begins follows from its depth.
         const int rows0 = rows;
         const int step = width + 1;
         std::uint16_t* const rungMark = held + alwaysSetMark_ + 1;
+        const int spareMark = leadHeads_ + 1; // past the finish mark, read by no list
         for (int h = 0; h < leadHeads_; ++h)
             rungMark[h] = state[headRow_[static_cast<std::size_t>(h)]] != 0 ? 1 : 0;
         const std::int32_t* const ends = leanEnds_.data();
@@ -1046,7 +1054,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const auto writeOut = [&] {
             for (int j = 0; j <= top; ++j) {
                 HeldLead& L = lead[j];
-                L.entry = rows0 + j * step;
+                L.entry = rows0 + j * step; // (its mark is made again by takeBack)
                 L.apart = 0;
                 L.choice = static_cast<std::uint16_t>(info[L.head].place * 6 + 1 + L.choice);
                 if (L.type != kNoChoice) {
@@ -1063,14 +1071,19 @@ bool GeneratorRun::searchHeldLeadsAs() {
             for (int j = 0; j <= top; ++j) {
                 HeldLead& L = lead[j];
                 L.choice = static_cast<std::uint16_t>(L.choice % 6 - 1);
-                if (L.type != kNoChoice) state[endRowOf(L, L.type)] = 0;
+                L.entry = spareMark;
+                if (L.type != kNoChoice) {
+                    state[endRowOf(L, L.type)] = 0;
+                    L.entry = info[L.head].endHead[static_cast<std::size_t>(L.type - kPlain)];
+                }
             }
         };
 
-        // The row of the first entry met in the next body's list (beyond any row when none),
-        // when its lead end found it.
-        std::uint32_t met = 0;
+        // The first entry met in the next body's list, when its lead end found it: a lead or
+        // lead head in the touch, the finish mark, or the mark that ends the list.
+        const LeadProofEntry* met = nullptr;
         bool metAtLeadEnd = false;
+        const auto finishes = static_cast<std::uint32_t>(finishMark());
         for (;;) {
             // --- The method step: the body of lead top + 1, from lead head `head`.
             const int j = top + 1;
@@ -1078,7 +1091,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 break;
             if (!metAtLeadEnd) [[unlikely]] {
                 if (!listsFor(head)) break;
-                met = firstMet(lists + listStart[head] + leadEndEntries[head])->row;
+                met = firstMet(lists + listStart[head] + leadEndEntries[head]);
             }
             metAtLeadEnd = false;
             int last = width + 1; // the first row that does not count
@@ -1091,12 +1104,16 @@ bool GeneratorRun::searchHeldLeadsAs() {
             L.head = static_cast<std::uint16_t>(head);
             L.type = kNoChoice;
             L.choice = 0;
+            L.entry = spareMark;
             atLeadEnd_ = false;
             ++proved;
-            const int k = met <= static_cast<std::uint32_t>(last) ? static_cast<int>(met) : 0;
+            // The first false row, or 0; the finish row, when the body reaches it true.
+            const int finishAt = met->index == finishes ? static_cast<int>(met->row) : 0;
+            const int k = finishAt == 0 && met->row <= static_cast<std::uint32_t>(last)
+                              ? static_cast<int>(met->row)
+                              : 0;
             bool withdraw = true;
-            if (const int finishAt = proofs[head].finishAt;
-                finishAt != 0 && k == 0 && last > finishAt) [[unlikely]] {
+            if (finishAt != 0 && last > finishAt) [[unlikely]] {
                 // The body reaches the finish row, true and within the length limit: the
                 // touch comes round there, if it is long enough, and the body is abandoned.
                 tried += finishAt;
@@ -1177,12 +1194,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
                         return true;
                     }
                     HeldLead& was = lead[top];
-                    if (was.type != kNoChoice) {
-                        const int target = (ends[4 * was.head + was.choice - 1] >> 2) - 4;
-                        rungMark[target >= 0 ? target : finishHead] = 0;
-                        rows = rows0 + top * step + width;
-                        was.type = kNoChoice;
-                    }
+                    rungMark[was.entry] = 0;
+                    was.entry = spareMark;
+                    rows = rows0 + top * step + width;
+                    was.type = kNoChoice;
                 }
                 withdraw = true;
                 HeldLead& L = lead[top];
@@ -1206,8 +1221,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     // The lead end's row and the body after it, from the one list.
                     bool bad;
                     if (listsFor(target)) [[likely]] {
-                        met = firstMet(lists + listStart[target])->row;
-                        bad = met == 0;
+                        met = firstMet(lists + listStart[target]);
+                        bad = met->row == 0;
                         metAtLeadEnd = true;
                     } else {
                         bad = leadEndFalse(target);
@@ -1215,6 +1230,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     if (!bad) {
                         rows = r + 1;
                         rungMark[target] = 1;
+                        L.entry = target;
                         L.type = static_cast<std::uint8_t>(type);
                         if (rows <= genMax) {
                             longest = std::max(longest, rows);
@@ -1255,6 +1271,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     }
                     rows = r + 1;
                     rungMark[finishHead] = 1;
+                    L.entry = finishHead;
                     L.type = static_cast<std::uint8_t>(type);
                     if (rows > genMax) {
                         if (failed(rows)) {

@@ -15,6 +15,10 @@ a failing seed are kept in the work folder.
     tools/generator-sweep.py build/app/tollmarch-cli 0 500
     tools/generator-sweep.py build/app/tollmarch-cli 0 500 --inherit
     tools/generator-sweep.py build/app/tollmarch-cli 0 500 --inherit --made-up
+    tools/generator-sweep.py build/app/tollmarch-cli 0 500 --tenors-together
+
+With --tenors-together the settings are those of Major searches with the tenors kept together
+and no rows excluded, which the generator's lean whole-lead loop runs.
 """
 import argparse
 import glob
@@ -151,6 +155,37 @@ def own_options(rng):
                  ", ".join(rng.sample(METHODS[7], rng.randint(2, 3))))
     if parts > 1:
         sometimes(rng, s, 0.2, lambda: f"changes-per-lead = {rng.choice([4, 8, 16, 32])}")
+    return settings_text(s)
+
+
+def tenors_together(rng):
+    """Major with the tenors together, calls by position, no call limits and no rows marked
+    (excluded or crossed): the searches of the lean whole-lead loop, with the settings that
+    change what it meets (lengths and their limits, start and finish rows, opening calls,
+    rotations, criteria, named rows, a stop by failures)."""
+    method = rng.choice(METHODS[8])
+    s = ["stage = 8", f"method = {method}", "split-leads-limit = 0",
+         "bob-positions = " + rng.choice(["all", "all", positions(rng)]),
+         "single-positions = " + rng.choice(["all", "none", positions(rng)])]
+    low = rng.choice([300, 500, 1250, 1250, 5000])
+    s.append(f"min-length = {low}\nmax-length = {low + rng.choice([31, 32, 100, 200, 639])}")
+    sometimes(rng, s, 0.2, lambda: "starting-change = 1" + "".join(rng.sample("234567", 6)) + "8")
+    sometimes(rng, s, 0.2, lambda: "finishing-change = " + rng.choice(
+        ["12436587", "13254768", "21345678", "1" + "".join(rng.sample("234567", 6)) + "8"]))
+    sometimes(rng, s, 0.1, lambda: "opening-calls = " +
+              "".join(rng.choice("pbs") for _ in range(rng.randint(1, 4))))
+    sometimes(rng, s, 0.4, lambda: "rotations = no")
+    sometimes(rng, s, 0.2, lambda: "snap-finish = no")
+    sometimes(rng, s, 0.2, lambda: "output = all-part-ends")
+    sometimes(rng, s, 0.1, lambda: "lengths = " + rng.choice(["even", "odd"]))
+    sometimes(rng, s, 0.1, lambda: "increasing-lengths = yes")
+    sometimes(rng, s, 0.2, lambda: "rows-ending = " + rng.choice(["5678 count", "65 count"]))
+    if rng.random() < 0.2:
+        s.append("criterion = " + rng.choice(["increasing-crus", "minimum-crus",
+                                              "increasing-user-rows"]))
+    sometimes(rng, s, 0.1, lambda: "require = " + rng.choice(["queens", "back-rounds"]))
+    sometimes(rng, s, 0.15, lambda: f"stop = failures\nfailures = {rng.randint(1, 200000)}")
+    s.append(f"solutions = {rng.choice([10, 50, 200])}")
     return settings_text(s)
 
 
@@ -294,6 +329,8 @@ def main():
     parser.add_argument("end", type=int, help="seed to stop before")
     parser.add_argument("--inherit", action="store_true",
                         help="inherited openings from the example compositions")
+    parser.add_argument("--tenors-together", action="store_true",
+                        help="Major searches with the tenors together (the lean loop's)")
     parser.add_argument("--made-up", action="store_true",
                         help="with --inherit: short texts of the sweep's methods, not the examples")
     parser.add_argument("--seconds", type=int, default=2, help="time limit of each search")
@@ -312,7 +349,8 @@ def main():
     failed = 0
     for seed in range(args.first, args.end):
         rng = random.Random(seed)
-        settings = (inherited(rng, examples, args.made_up) if args.inherit else own_options(rng))
+        settings = (inherited(rng, examples, args.made_up) if args.inherit
+                    else tenors_together(rng) if args.tenors_together else own_options(rng))
         for line in ring_back(args.cli, settings, folder, seed, args.seconds):
             print(line, flush=True)
             failed += 1
