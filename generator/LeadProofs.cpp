@@ -1256,9 +1256,9 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     withdraw = false;
                     continue;
                 }
-                const int row = endRowOf(L, type);
                 if (target == kFinishRow) [[unlikely]] {
                     // The finish row, a lead head, reached with the tenors as they were.
+                    const int row = endRowOf(L, type);
                     if (leadEndFalse(finishHead)) {
                         if (failed(rows)) {
                             writeOut();
@@ -1306,6 +1306,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 // A lead end that parts the tenors beyond the limit fails whatever the row holds.
                 assert(target == kPartsTenors);
                 if (failed(rows)) {
+                    const int row = endRowOf(L, type);
                     writeOut();
                     L.type = static_cast<std::uint8_t>(type);
                     rung[r + 1] = row;
