@@ -977,6 +977,38 @@ bool GeneratorRun::searchHeldLeadsAs() {
         return stopRequested.load(std::memory_order_relaxed);
     };
 
+    // A new longest touch, shown to the listener.
+    const auto showLongest = [&, this] {
+        if (longest > longestShown_) [[unlikely]] {
+            longestShown_ = longest;
+            if (listener) {
+                sync(counters());
+                listener->longestReached(longestShown_);
+            }
+        }
+    };
+    // The lead end this loop began above is the call step's to withdraw: the loop hands back.
+    const auto handBackToCallStep = [&, this](int clean, int cleanCalls) {
+        backtrackCall_ = true;
+        leave(counters(), clean, true, true, firstLeadRow());
+        writeBack(top, cleanCalls, true);
+        return true;
+    };
+
+    // A touch come round at the lead end of lead `top`, with the stacks written out: it is
+    // evaluated, and the counters are read back from the run, as an evaluation moves them.
+    // Returns whether the run is to stop.
+    const auto evaluateAtLeadEnd = [&, this] {
+        atLeadHead_ = true;
+        comeRound(loopCrus(d0, top + 1));
+        atLeadHead_ = false;
+        rows = rowsRung_;
+        longest = longestReached_;
+        tried = rowsTried;
+        heldFailuresToEvent_ = failuresToEvent();
+        return stopRequested.load(std::memory_order_relaxed);
+    };
+
     // The rows of the body from lead head `h`.
     const auto rowsFrom = [this, table, stride](int h) {
         return table + static_cast<std::ptrdiff_t>(headRow_[static_cast<std::size_t>(h)]) * stride;
@@ -1094,11 +1126,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 met = firstMet(lists + listStart[head] + leadEndEntries[head]);
             }
             metAtLeadEnd = false;
-            int last = width + 1; // the first row that does not count
-            if (rows > wholeUpTo) [[unlikely]] {
-                last = genMax - rows + 1;
-                if (last < 1) break;
-            }
+            // The first row that does not count: past the body, or beyond the length limit.
+            const int last = rows > wholeUpTo ? genMax - rows + 1 : width + 1;
+            if (last < 1) [[unlikely]]
+                break;
             top = j;
             HeldLead& L = lead[j];
             L.head = static_cast<std::uint16_t>(head);
@@ -1173,26 +1204,15 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     writeBack(top, 0, true);
                     return true;
                 }
-                if (longest > longestShown_) [[unlikely]] {
-                    longestShown_ = longest;
-                    if (listener) {
-                        sync(counters());
-                        listener->longestReached(longestShown_);
-                    }
-                }
+                showLongest();
                 withdraw = false;
             }
 
             // --- The call step: withdraw the last lead end if it is to go, then the next one.
             for (;;) {
                 if (withdraw) {
-                    if (top < 0) [[unlikely]] {
-                        // The lead end this loop began above is the call step's to withdraw.
-                        backtrackCall_ = true;
-                        leave(counters(), 0, true, true, firstLeadRow());
-                        writeBack(top, 0, true);
-                        return true;
-                    }
+                    if (top < 0) [[unlikely]]
+                        return handBackToCallStep(0, 0);
                     HeldLead& was = lead[top];
                     rungMark[was.entry] = 0;
                     was.entry = spareMark;
@@ -1288,15 +1308,9 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     writeOut();
                     leave(counters(), 0, true, true, row);
                     writeBack(top, 0, false);
-                    atLeadHead_ = true;
-                    comeRound(loopCrus(d0, top + 1));
-                    atLeadHead_ = false;
-                    rows = rowsRung_;
-                    longest = longestReached_;
-                    tried = rowsTried;
+                    const bool stop = evaluateAtLeadEnd();
                     assert(rows == r + 1 && looseRowsRung_ == 0);
-                    heldFailuresToEvent_ = failuresToEvent();
-                    if (stopRequested.load(std::memory_order_relaxed)) {
+                    if (stop) {
                         writeBack(top, 0, false);
                         return true;
                     }
@@ -1343,11 +1357,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
             }
             if (proof.start < 0) break;
         }
-        int last = width + 1; // the first row that does not count
-        if (rows > wholeUpTo) [[unlikely]] {
-            last = genMax - rows + 1;
-            if (last < 1) break;
-        }
+        // The first row that does not count: past the body, or beyond the length limit.
+        const int last = rows > wholeUpTo ? genMax - rows + 1 : width + 1;
+        if (last < 1) [[unlikely]]
+            break;
         top = j;
         HeldLead& L = lead[j];
         L.entry = rows;
@@ -1480,26 +1493,15 @@ bool GeneratorRun::searchHeldLeadsAs() {
             }
             L.choice = static_cast<std::uint16_t>(key * 6 + 1);
             L.apart = 0;
-            if (longest > longestShown_) [[unlikely]] {
-                longestShown_ = longest;
-                if (listener) {
-                    sync(counters());
-                    listener->longestReached(longestShown_);
-                }
-            }
+            showLongest();
             withdraw = false;
         }
 
         // --- The call step: withdraw the last lead end if it is to go, then the next one.
         for (;;) {
             if (withdraw) {
-                if (top < 0) [[unlikely]] {
-                    // The lead end this loop began above is the call step's to withdraw.
-                    backtrackCall_ = true;
-                    leave(counters(), cleanNodes, true, true, firstLeadRow());
-                    writeBack(top, cleanPairs, true);
-                    return true;
-                }
+                if (top < 0) [[unlikely]]
+                    return handBackToCallStep(cleanNodes, cleanPairs);
                 HeldLead& was = lead[top];
                 split -= was.apart;
                 was.apart = 0;
@@ -1641,15 +1643,9 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 cleanNodes = top;
                 writeBack(top, cleanPairs, false);
                 cleanPairs = top;
-                atLeadHead_ = true;
-                comeRound(loopCrus(d0, top + 1));
-                atLeadHead_ = false;
-                rows = rowsRung_;
-                longest = longestReached_;
-                tried = rowsTried;
+                const bool stop = evaluateAtLeadEnd();
                 anyLoose = looseRowsRung_ != 0;
-                heldFailuresToEvent_ = failuresToEvent();
-                if (stopRequested.load(std::memory_order_relaxed)) {
+                if (stop) {
                     writeBack(top, cleanPairs, false);
                     return true;
                 }
