@@ -1834,8 +1834,11 @@ bool GeneratorRun::inheritOpening() {
         // blocks ("blocks=") always go, as every touch found is one block. Swapped calls and
         // fuzzy part ends serve the inherited calling and go with it: they would make the
         // reader take rows near the generated calling's course ends for them, and count
-        // leads by number from there.
-        static constexpr std::array<std::string_view, 11> kLeftOut = {
+        // leads by number from there. So do macros and fixed definitions, which only the
+        // inherited calling uses: one named as a word of the generated calling would be read
+        // in its place ("s=" defines a macro "s" of no calls, and every single of the
+        // generated calling would then ring as a plain lead).
+        static constexpr std::array<std::string_view, 13> kLeftOut = {
             "Gequcontrol FinishRow",
             "Gequcontrol maxch",
             "Gequcontrol Bell Obs",
@@ -1847,6 +1850,8 @@ bool GeneratorRun::inheritOpening() {
             "Gcontrol Fuzzy PED3",
             "Gcontrol Hls",
             "Gcontrol hls",
+            "Gmacdef",
+            "Gfixeddef",
         };
         const auto leftOut = [](const std::string& kind) {
             return std::find(kLeftOut.begin(), kLeftOut.end(), kind) != kLeftOut.end();

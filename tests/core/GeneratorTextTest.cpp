@@ -521,6 +521,20 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "composition = W H\ncomposition = -\nchanges-to-inherit = 52\n"
          "bob-positions = all\nsingle-positions = B I F V M W H\nmin-length = 400\n"
          "max-length = 460\nsolutions = 5\n"},
+        // An inherited text's macros and fixed definitions serve its own calling, which does
+        // not come along; one named as a word of the generated calling was read in its
+        // place. "s=" defines a macro "s" of no calls (every single rang as a plain lead:
+        // 672 listed, true at 336), and "-=W" a fixed definition "-" (a bob at Wrong for
+        // every bob written lead end by lead end: none came round).
+        {"an inherited text with a macro named as the single",
+         "source = inherit\nstage = 8\ncomposition = Major\ncomposition = s=\n"
+         "composition = Plain\nchanges-to-inherit = 5\nbob-positions = all\n"
+         "single-positions = all\nmin-length = 300\nmax-length = 800\nsolutions = 3\n"},
+        {"an inherited text with a fixed definition named as the bob",
+         "source = inherit\nstage = 8\ncomposition = Major\ncomposition = -=W\n"
+         "composition = Plain\nchanges-to-inherit = 5\nbob-positions = all\n"
+         "single-positions = all\noutput = all-part-ends\nmin-length = 300\n"
+         "max-length = 800\nsolutions = 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
