@@ -468,6 +468,14 @@ bool GeneratorRun::prepare() {
              "The inherited opening starts elsewhere");
         return false;
     }
+    // A call definition of the inherited text went into the record it was read into: its
+    // method's, or the defaults' for the methods chosen after it. The spliced methods of the
+    // search are copies of their own, and a spliced text cannot say which of them a
+    // definition belongs to: the reader would give it to all of them.
+    if (inheriting_ && splicing_ && inheritedCallsDefined_) {
+        fail("Splicing cannot follow an inherited composition\r\nthat defines its own calls");
+        return false;
+    }
     const MethodRecord& first = touchMethod();
 
     // Leads per course: the inherited method's, or the window's (the method's own when the
@@ -1811,6 +1819,8 @@ bool GeneratorRun::inheritOpening() {
     const bool saysStartCall =
         std::any_of(parser.claimedWords().begin(), parser.claimedWords().end(),
                     [](const ClaimedWord& w) { return w.kind == "Gequcontrol Startiscall"; });
+    inheritedCallsDefined_ = std::any_of(parser.claimedWords().begin(), parser.claimedWords().end(),
+                                         [](const ClaimedWord& w) { return w.kind == "Gldequ"; });
     inheritedStartMoved_ =
         !model_.spliced && model_.currentMethod > 0 &&
         (model_.startOffset != model_.methods[model_.currentMethod].startOffset ||

@@ -618,10 +618,11 @@ private:
     /// splice.
     std::string inheritedDefinitions_;
     std::string inheritedUnspliced_;
-    bool inheritedClassNamed_ = false; ///< the inherited text names a method class
-    bool inheritedSpliced_ = false;    ///< the inherited text is a spliced composition
-    bool inheritedStartMoved_ = false; ///< it starts its method elsewhere than usual
-    bool inheritedLpcGiven_ = false;   ///< it sets the leads in a course (lpc=)
+    bool inheritedClassNamed_ = false;   ///< the inherited text names a method class
+    bool inheritedSpliced_ = false;      ///< the inherited text is a spliced composition
+    bool inheritedStartMoved_ = false;   ///< it starts its method elsewhere than usual
+    bool inheritedCallsDefined_ = false; ///< it has call definitions (bob=14)
+    bool inheritedLpcGiven_ = false;     ///< it sets the leads in a course (lpc=)
 };
 
 } // namespace tollmarch

@@ -319,6 +319,13 @@ TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearche
         {"source = inherit\ncomposition = Major\ncomposition = cambridge\n"
          "calling = half-lead-number\nchanges-to-inherit = 64\n",
          "Half lead calls cannot follow an inherited opening"},
+        // The search's spliced methods are its own copies; a spliced text would give the
+        // inherited call definition to every one of them (every touch listed rang false).
+        {"source = inherit\nstage = 8\ncomposition = Major\ncomposition = cambridge\n"
+         "composition = bob=1456\ncomposition = W H\ncomposition = -\n"
+         "changes-to-inherit = 30\nbob-positions = all\nsplicing = yes\n"
+         "spliced-methods = cambridge, yorkshire\n",
+         "Splicing cannot follow an inherited composition\r\nthat defines its own calls"},
         // Two spliced methods with one abbreviation cannot be told apart in the calling.
         {"stage = major\nmethod = plain\nsplicing = yes\nspliced-methods = plain, pudsey\n",
          "Pudsey cannot be spliced: Plain has the same abbreviation P"},
