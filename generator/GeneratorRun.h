@@ -486,12 +486,14 @@ private:
     /// tenors beyond the limit, and no row carries a static mark (Surprise Major with the
     /// tenors together). It proves a lead end and the body after it as one lead, from one
     /// list, as a lead-by-lead search does, and keeps for each lead only its lead head, the
-    /// choice it has reached and the lead-end type it rang: the row states and the rows in
-    /// order of its lead ends, and the rest of the lead records, are written out only when an
-    /// evaluation, a stop or the steps read them.
+    /// choice it has reached, the lead-end type it rang and that row's mark: the row states
+    /// and the rows in order of its lead ends, and the rest of the lead records, are written
+    /// out only when an evaluation, a stop or the steps read them.
     bool leanRun_ = false;
     /// The marks past the leads' own in leadHeld_: one always set (it ends every list), then
-    /// one for each lead head whose row is rung, which the lean loop keeps while it runs.
+    /// one for each lead head whose row is rung, which the lean loop keeps while it runs, the
+    /// finish mark (always set, it ends a lean list at its body's finish row) and a spare
+    /// that no list reads.
     std::size_t alwaysSetMark_ = 0;
     std::size_t finishMark() const {
         return alwaysSetMark_ + 1 + static_cast<std::size_t>(leadHeads_);
