@@ -580,6 +580,18 @@ std::string Engine::processControl(const std::string& code) {
     return m.callList.at(s_.callCursor_);
 }
 
+// The highest part named in any bracket's list of parts (0 when none is named).
+int Engine::highestBracketPart() const {
+    int highest = 0;
+    for (int kind = 1; kind <= 4; ++kind) {
+        if (!model_.bracketParts.contains(kind)) continue;
+        const std::string& list = model_.bracketParts.at(kind);
+        for (std::size_t i = 0; i + 3 <= list.size(); i += 3)
+            highest = std::max(highest, std::stoi(list.substr(i, 3)));
+    }
+    return highest;
+}
+
 bool Engine::partListed(int kind) const {
     if (!model_.bracketParts.contains(kind)) return false;
     const std::string& list = model_.bracketParts.at(kind);
@@ -647,21 +659,44 @@ void Engine::advanceSpliceList() {
     }
 }
 
+// More steps through the splice list than any part's brackets can need (every part a
+// bracket can name passed twice over a full list): only a damaged list takes them.
+constexpr long kMaxSpliceSteps = 4L * (kMaxSplices + 2) * 1004;
+
 void Engine::methodChangePoint() {
     CompositionModel& m = model_;
     TouchRecord& t = *touch_;
     // Brackets and the end of the list are passed until a method entry stands under the
-    // cursor. Omitted parts are finite, so this ends; the guard only keeps a damaged list
-    // from spinning.
-    for (int guard = 0; guard < 8 * (kMaxSplices + 2) * 1000; ++guard) {
+    // cursor. Which brackets are passed depends on the part alone, and beyond the highest
+    // part a bracket names every part passes the same ones: once the part has gone two past
+    // both that part and the one this point began in, every method lies in brackets that no
+    // part to come rings, and the touch cannot go on (read as written, the search would
+    // never end). The count of steps only keeps a damaged list from spinning.
+    const int startPart = s_.partNumber_;
+    int lastPart = -1; // the highest part a bracket names, found when first needed
+    long steps = 0;
+    const auto noMethodToCome = [&] {
+        if (s_.partNumber_ <= startPart + 1 && ++steps < kMaxSpliceSteps) [[likely]]
+            return false;
+        if (lastPart < 0) lastPart = highestBracketPart();
+        if (s_.partNumber_ <= std::max(startPart, lastPart) + 2 && steps < kMaxSpliceSteps)
+            return false;
+        errors_.showError("No Spliced Method to ring in Part " + std::to_string(startPart + 1),
+                          ErrorKind::Ringing);
+        t.stopRinging = true;
+        return true;
+    };
+    for (;;) {
         do {
             advanceSpliceList();
+            if (noMethodToCome()) return;
         } while (startsWith(m.spliceList.at(s_.spliceCursor_), "C"));
         if (m.spliceList.at(s_.spliceCursor_) == "RES000") {
             s_.spliceCursor_ = 1;
             partStep();
         }
         if (startsWith(m.spliceList.at(s_.spliceCursor_), "MEL")) break;
+        if (noMethodToCome()) return;
     }
     const int next = codeNumber(m.spliceList.at(s_.spliceCursor_));
     if (next == m.currentMethod) {

@@ -87,6 +87,7 @@ private:
 
     int findForward(int from, std::string_view prefix, bool inSpliceList) const;
     bool partListed(int kind) const;
+    int highestBracketPart() const;
     MethodRecord& method(int record) { return model_.methods[record]; }
     std::string_view currentRowText() const;
     int observationPlaceBell(int place) const;

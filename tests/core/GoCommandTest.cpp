@@ -60,6 +60,21 @@ TEST_F(GoCommand, NothingOfOneCompositionCarriesIntoTheNext) {
     EXPECT_NE(std::string(session.touch().row(12)), withOwnBob);
 }
 
+TEST_F(GoCommand, SplicedMethodsNoPartRingsAreReportedNotSearchedForEver) {
+    // Every method lies in an include bracket, and the bracket names no part: no part rings
+    // one. Read as written, the method change point searched the splice list for ever.
+    const auto none = session.go("Spliced Surprise Minor\n{CBC}\n", settings);
+    EXPECT_FALSE(none.rung);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].message, "No Spliced Method to ring in Part 1");
+    EXPECT_EQ(sink.shown[0].title, "Ringing Error");
+    // Methods outside the bracket ring in every part; the next Go starts clean.
+    const auto some = session.go("Spliced Surprise Minor\nCBC {CBC}\n", settings);
+    ASSERT_TRUE(some.rung);
+    EXPECT_TRUE(session.touch().touchTrue);
+    EXPECT_EQ(session.touch().touchLength, 120);
+}
+
 TEST(FormatSeconds, FourDecimalsAtMost) {
     EXPECT_EQ(formatSeconds(2.3125), "2.3125");
     EXPECT_EQ(formatSeconds(0.05), "0.05");
