@@ -1470,8 +1470,12 @@ void GeneratorRun::callStep() {
                     tableEnd = leadRowsFrom(table, body.tableHead) + table.width +
                                (type - kPlain) * table.calls;
             }
-            if (held && base == slot::kLeadEnd + kTypeOffset[static_cast<std::size_t>(type)] &&
-                type >= kPlain && type <= kSingle) {
+            // A plain, bob or single lead end after a held body is read from the tables; any
+            // other (a call of an inherited opening, repeated in a later part) is rung.
+            const bool readHeld =
+                held && base == slot::kLeadEnd + kTypeOffset[static_cast<std::size_t>(type)] &&
+                type >= kPlain && type <= kSingle;
+            if (readHeld) {
                 const auto t = static_cast<std::size_t>(type - kPlain);
                 genRow_ = held->end[t];
                 const std::uint32_t mark =
@@ -1486,7 +1490,7 @@ void GeneratorRun::callStep() {
                 if (leadIsTrue_) break;
                 tableEnd = nullptr; // the lead end is withdrawn below
             }
-            for (int i = 0; i < m.callChangeCount && !held; ++i) {
+            for (int i = 0; i < m.callChangeCount && !readHeld; ++i) {
                 std::uint32_t mark = 0;
                 if (tableEnd) {
                     genRow_ = tableEnd[i];

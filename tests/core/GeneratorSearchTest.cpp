@@ -213,6 +213,15 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
          "split-leads-limit = 0\nfinishing-change = 12436587\nmin-length = 300\n"
          "max-length = 700\nsolutions = 30\n"},
+        // A lead end of an inherited opening that is not a plain, bob or single (here a
+        // call under a "2W" heading), repeated in the second part after a body held in the
+        // tables, was taken as true with no row rung.
+        {"Spliced Major after an inherited opening, an inherited call repeated in part two",
+         "source = inherit\nstage = 8\ncomposition = major surprise cambridge\n"
+         "composition = 2W B H\ncomposition = -   -\nchanges-to-inherit = 201\n"
+         "bob-positions = all\nsingle-positions = B I F V M W H\nparts = 2\n"
+         "total-length = 448\nfixed-bells = none\nfinishing-change = 12476358\n"
+         "splicing = yes\nsolutions = 3\nspliced-methods = cambridge, pudsey, yorkshire\n"},
         {"Yorkshire Major, tenors together, stopped by its failure count",
          "stage = major\nmethod = yorkshire\nbob-positions = all\nsingle-positions = H\n"
          "split-leads-limit = 0\nstop = failures\nfailures = 5000\nmin-length = 1000\n"
