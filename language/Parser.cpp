@@ -208,6 +208,7 @@ void Parser::resetParseState() {
     // A splice repetition repeats the last splice word of this composition; one from an
     // earlier parse would point into lists that no longer exist.
     lastSpliceGroupStart_ = 0;
+    stedmanFromMethod_ = startFromMethod_ = false;
     lineStartCall_ = 1;
     lineStartPartEnd_ = 1;
     lineStartSplice_ = 1;

@@ -168,6 +168,8 @@ private:
     // --- pass 2: methods and splices (ReadMethods.cpp) ---------------------------------------
     bool readMethodName();
     void selectMethod(int record);
+    void replaceEarlierMethod();
+    void takeMethodStart(int startOffset);
     bool readSpliceRepeat();
     bool readSpliceName();
     bool readSpliceAbbreviations();
@@ -237,6 +239,10 @@ private:
     int blockEndCallIndex_ = 0;
     int spliceLeadCounter_ = 0;    ///< leads written so far by abbreviation words
     int lastSpliceGroupStart_ = 0; ///< first splice entry of the last splice word
+    /// What the last method word brought of its own, which a later method word takes away:
+    /// Stedman's sixes, and a start (the composition gave neither).
+    bool stedmanFromMethod_ = false;
+    bool startFromMethod_ = false;
     // The list counters at the start of the current line (a bar block starts there).
     int lineStartCall_ = 1;
     int lineStartPartEnd_ = 1;

@@ -49,8 +49,32 @@ bool Parser::readMethodName() {
     return false;
 }
 
+// A method word after another in a plain composition replaces it: the last one named is
+// rung. What the earlier word brought of its own goes with it: Stedman's sixes (another method
+// rung in sixes rang rows no change makes) and the start it gave, so that the method rung
+// starts where it starts itself. A start the composition gives in words stays.
+void Parser::replaceEarlierMethod() {
+    if (stedmanFromMethod_) {
+        model_.stedman = false;
+        model_.stedmanSix = 0;
+        stedmanFromMethod_ = false;
+    }
+    if (startFromMethod_) {
+        model_.startOffset = 0;
+        startFromMethod_ = false;
+    }
+}
+
+// The start of the method just chosen, unless the composition gives one.
+void Parser::takeMethodStart(int startOffset) {
+    if (model_.startOffset != 0) return;
+    model_.startOffset = startOffset;
+    startFromMethod_ = startOffset != 0;
+}
+
 void Parser::selectMethod(int r) {
     MethodRecord& record = method(r);
+    replaceEarlierMethod();
     model_.currentMethod = r;
     // With one hunt bell, part ends can only come at rows the treble leads.
     model_.trebleHunts = record.stage - record.leadsPerCourse == 1;
@@ -68,6 +92,7 @@ void Parser::selectMethod(int r) {
     deriveCallShifts(model_.callShift, CallKind::Single, record, model_.stage, tables_);
     const std::string lower = toLower(word_);
     if (lower == "stedman") {
+        stedmanFromMethod_ = !model_.stedman;
         model_.stedman = true;
         if (model_.stedmanSix == 0) model_.stedmanSix = 1; // a quick six first
         // Stedman calls are placed by six ends, not converted through lead-end shifts.
@@ -79,7 +104,7 @@ void Parser::selectMethod(int r) {
         record.savedLeadsPerCourse = record.leadsPerCourse;
         record.leadsPerCourse = model_.leadsPerCourse;
     }
-    if (model_.startOffset == 0) model_.startOffset = record.startOffset;
+    takeMethodStart(record.startOffset);
     if (model_.generating && hooks_) hooks_->takeMethodCopy(r);
     model_.equateTarget = r;
     lineClaimed_ = true;
@@ -260,6 +285,7 @@ bool Parser::readGeneratedMethod() {
     const int record = model_.methodCount;
     MethodRecord& generated = method(record);
     if (!makeGeneratedMethod(generated, kind, stage)) return false;
+    replaceEarlierMethod();
     model_.currentMethod = record;
     model_.equateTarget = record;
     model_.methodCount += 1;
@@ -269,9 +295,10 @@ bool Parser::readGeneratedMethod() {
     model_.trebleHunts = kind == GeneratedMethod::Plain || kind == GeneratedMethod::Little ||
                          kind == GeneratedMethod::Grandsire;
     if (kind == GeneratedMethod::Stedman) {
+        stedmanFromMethod_ = !model_.stedman;
         model_.stedman = true;
         // As when a Stedman record is selected: a start given by the composition stands.
-        if (model_.startOffset == 0) model_.startOffset = generated.startOffset;
+        takeMethodStart(generated.startOffset);
         if (model_.stedmanSix == 0) model_.stedmanSix = 1;
         model_.callShift = CallShifts{};
     } else {
@@ -294,6 +321,7 @@ bool Parser::readStedmanStart() {
     const StedmanStart& s = kStedmanStarts[static_cast<std::size_t>(start)];
     model_.stedmanSix = s.six == SixKind::Quick ? 1 : -1;
     model_.startOffset = s.offset;
+    startFromMethod_ = false; // the composition's own start now
     return claim("Gstedmanstart", 6);
 }
 

@@ -75,6 +75,27 @@ TEST_F(GoCommand, SplicedMethodsNoPartRingsAreReportedNotSearchedForEver) {
     EXPECT_EQ(session.touch().touchLength, 120);
 }
 
+TEST_F(GoCommand, ALaterMethodWordReplacesAnEarlierOneWhole) {
+    // The last method named is rung, as if named alone: after "stedman", Plain Bob was rung in
+    // Stedman's sixes from Stedman's start, through rows no change makes (5372614 to 7654321).
+    const auto rowsOf = [this](const char* text) {
+        std::vector<std::string> rows;
+        if (!session.go(text, settings).rung) return rows;
+        EXPECT_TRUE(session.touch().touchTrue) << text;
+        for (int r = 1; r <= session.touch().rowCount; ++r)
+            rows.emplace_back(session.touch().row(r));
+        return rows;
+    };
+    const std::vector<std::string> plain = rowsOf("Triples\nplain\n");
+    ASSERT_EQ(plain.size(), 84u);
+    EXPECT_EQ(rowsOf("Triples\nstedman\nplain\n"), plain);
+    const std::vector<std::string> stedman = rowsOf("Triples\nstedman\n");
+    ASSERT_EQ(stedman.size(), 84u);
+    EXPECT_NE(stedman, plain);
+    EXPECT_EQ(rowsOf("Triples\nplain\nstedman\n"), stedman);
+    EXPECT_TRUE(sink.shown.empty());
+}
+
 TEST(FormatSeconds, FourDecimalsAtMost) {
     EXPECT_EQ(formatSeconds(2.3125), "2.3125");
     EXPECT_EQ(formatSeconds(0.05), "0.05");
