@@ -245,8 +245,17 @@ void Parser::runPasses(const std::vector<std::string_view>& lines) {
                         }
                         if (claimed) {
                             recognised_ = false;
-                            for (int k = 0; k < wordsConsumed_; ++k)
-                                wordDoneMark(wordNumber_ + k) = true;
+                            // The words a recogniser used are the entries of this line it
+                            // read; an empty entry (two spaces in a row, or one at the end
+                            // of the line) is no word, so the words on the next line stay
+                            // the next line's.
+                            int done = 0;
+                            for (int k = 0; k < wordsConsumed_; ++k) {
+                                const auto i = static_cast<std::size_t>(wordIndex_ + k);
+                                if (k > 0 && (i >= lineWords_.size() || lineWords_[i].empty()))
+                                    continue;
+                                wordDoneMark(wordNumber_ + done++) = true;
+                            }
                         } else if (pass_ == 2) {
                             errors_.showError(std::string(word_) + " has not been recognised",
                                               ErrorKind::Generation);

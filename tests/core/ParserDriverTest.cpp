@@ -168,6 +168,19 @@ TEST_F(ParserDriver, WordsThatBelongTogetherMustShareALine) {
     EXPECT_EQ(model.methodTitle, "Double Oxford");
 }
 
+TEST_F(ParserDriver, AWordListEndingInASpaceLeavesTheNextLineAlone) {
+    // "in parts " ends in a space: the list of parts is an empty entry of the line, which a
+    // recogniser may read, but no word. The bob on the next line used to be taken with it
+    // (claimed as the definition's fourth word), and rang no call.
+    parseLines({"major", "cambridge", "omit() in parts ", "-"});
+    expectClean();
+    const std::vector<std::string> withList = calls();
+    parseLines({"major", "cambridge", "-"});
+    expectClean();
+    EXPECT_EQ(withList, calls());
+    EXPECT_FALSE(withList.empty());
+}
+
 TEST_F(ParserDriver, LineEndsOfEveryKindGiveTheSameModel) {
     const std::string lines[] = {"major cambridge ; a remark", "W B H", "-   s", "  - 15738264",
                                  "s5,8 home"};
