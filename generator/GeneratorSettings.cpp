@@ -737,14 +737,16 @@ std::string readGeneratorSettings(std::string_view text, GeneratorSettings& s) {
         return {};
     };
 
+    // Lines end at LF, CR LF or a CR alone, as a composition's do: a CR inside a value (a user
+    // row "2rt<CR>ends") would end a line of every text the value is written into.
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
         ++lineNumber;
-        start = end + 1;
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         const std::string_view content = trim(line);
         if (content.empty() || content.front() == '#') {
             if (end == text.size()) break;

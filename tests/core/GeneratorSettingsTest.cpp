@@ -181,6 +181,10 @@ TEST(GeneratorSettingsFile, ErrorsGiveTheLineNumber) {
         {"colour = blue\n", "line 1: unknown setting \"colour\""},
         {"stage = minor\nstage = major\n", "line 2: stage is given twice"},
         {"stage minor\n", "line 1: expected key = value"},
+        // Lines end at a CR alone as at LF or CR LF: a CR inside a value would break every
+        // line it is written into (a user row's remark in a listed touch's text).
+        {"stage = minor\r\nrows-beginning = 2rt\rends\n", "line 3: expected key = value"},
+        {"stage = minor\rstage = major\r", "line 2: stage is given twice"},
         {"rotations = perhaps\n", "line 1: rotations: \"perhaps\" is not yes or no"},
         // A method that is no built-in method of the stage is named at its own line ...
         {"stage = minor\nmethod = yorkshire\n",
