@@ -233,7 +233,6 @@ private:
     template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
     bool searchHeldLeadsAs();
     void buildLeanProof(int head);
-    bool leanApplies() const;
     void endRun(bool searched);
 
     // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------

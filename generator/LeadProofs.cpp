@@ -688,7 +688,9 @@ bool GeneratorRun::searchHeldLeads() {
     // bells (split leads and lead-end marks), limits on calls or windows for singles, and
     // bodies held that mark their rows.
     const bool callRules = bobsLimit_ >= 0 || singlesLimit_ >= 0 || singleTargeting_;
-    if (leanApplies())
+    // The lean loop's kind of run (see leanRun_), with no limits on calls and no windows for
+    // singles, and no loose row in the touch (it rings none, so none appears while it runs).
+    if (leanRun_ && !callRules && looseRowsRung_ == 0)
         return stage_ == 8 ? searchHeldLeadsAs<true, false, false, false, true>()
                            : searchHeldLeadsAs<false, false, false, false, true>();
     if (heldBits_) // never on eight bells
@@ -706,14 +708,6 @@ bool GeneratorRun::searchHeldLeads() {
                          : searchHeldLeadsAs<true, false, false, false, false>();
     return callRules ? searchHeldLeadsAs<false, true, false, false, false>()
                      : searchHeldLeadsAs<false, false, false, false, false>();
-}
-
-// Whether the lean loop can run now: its kind of run (see leanRun_), no limits on calls and
-// no windows for singles, and no loose row in the touch (the lean loop rings none, so none
-// appears while it runs).
-bool GeneratorRun::leanApplies() const {
-    return leanRun_ && bobsLimit_ < 0 && singlesLimit_ < 0 && !singleTargeting_ &&
-           looseRowsRung_ == 0;
 }
 
 // The lean list of lead head `head`, from its body's list (which must be made): row 0 the
@@ -754,6 +748,7 @@ void GeneratorRun::buildLeanProof(int head) {
 
 template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
 bool GeneratorRun::searchHeldLeadsAs() {
+    static_assert(!kLean || (!kCallRules && !kMarks && !kBits), "the lean loop is of its own kind");
     const int c0 = callDepth_;
     const int d0 = methodDepth_ + 1;
     const auto pairs0 = static_cast<std::size_t>(c0);
@@ -1066,11 +1061,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
             return true;
         };
         // A lead end into lead head h is false: its row is rung, or lies in a body held.
-        const auto leadEndFalse = [rungMark, held, heldBy, heldByStart](int h) {
-            if (rungMark[h] != 0) return true;
-            for (std::uint32_t j = heldByStart[h], end = heldByStart[h + 1]; j < end; ++j)
-                if (held[heldBy[j]] != 0) return true;
-            return false;
+        const auto leadEndFalse = [rungMark, &headInHeldBody](int h) {
+            return rungMark[h] != 0 || headInHeldBody(h);
         };
         const auto endRowOf = [info](const HeldLead& L, int type) {
             return static_cast<int>(info[L.head].end[static_cast<std::size_t>(type - kPlain)]);

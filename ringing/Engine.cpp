@@ -676,7 +676,7 @@ void Engine::methodChangePoint() {
     int lastPart = -1; // the highest part a bracket names, found when first needed
     long steps = 0;
     const auto noMethodToCome = [&] {
-        if (s_.partNumber_ <= startPart + 1 && ++steps < kMaxSpliceSteps) [[likely]]
+        if (++steps < kMaxSpliceSteps && s_.partNumber_ <= startPart + 1) [[likely]]
             return false;
         if (lastPart < 0) lastPart = highestBracketPart();
         if (s_.partNumber_ <= std::max(startPart, lastPart) + 2 && steps < kMaxSpliceSteps)
