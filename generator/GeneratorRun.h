@@ -500,9 +500,14 @@ private:
     /// For each lead head, its lean list: the marks that make a lead end into it false (its
     /// row rung, a body held that holds its row) as row 0, then those of its body's rows in
     /// order (the leads whose bodies share a row, the lead heads among its rows), ending in
-    /// the always-set mark; its start in leanPool_ (-1: not made yet) and how many of its
-    /// entries are row 0.
-    std::vector<LeadProofEntry> leanPool_;
+    /// the always-set mark; its start in leanMarks_ (all are made when the run starts) and how many of its
+    /// entries are row 0. The marks and rows are kept apart, in sixteen bits each (the loop
+    /// reads only marks until it meets one, and the lists then take a quarter of the cache):
+    /// a lean run needs every mark to fit (see kMaxLeanMark).
+    std::vector<std::uint16_t> leanMarks_;
+    std::vector<std::uint16_t> leanRows_;
+    static constexpr std::uint16_t kLeanBeyond = 0xFFFFu; ///< the row of the list's last mark
+    static constexpr std::size_t kMaxLeanMark = 0xFFFEu;
     std::vector<std::int32_t> leanStart_;
     std::vector<std::uint32_t> leanLeadEnd_;
     /// [head * 4 + c]: the c-th lead end offered from that lead head, as type | (target + 4)

@@ -241,14 +241,16 @@ void GeneratorRun::startLeadProofs() {
     // lead head with the tenors as they were, to the finish row, or parting the tenors beyond
     // the limit), no row is statically marked (so a body's own rows that the lists read are
     // all lead heads), and its lead ends are chosen by the observation bell's place.
-    leanRun_ = heldSearch_ && !heldMarks_ && !byLeadNumber_;
+    leanRun_ = heldSearch_ && !heldMarks_ && !byLeadNumber_ && leadHeld_.size() <= kMaxLeanMark &&
+               4 * heads <= kMaxLeanMark;
     for (std::size_t h = 0; h < heads && leanRun_; ++h)
         for (const std::int32_t q : leadHeadInfo_[h].quickHead)
             if (q == -1) leanRun_ = false;
     for (int r = 0; r < rows && leanRun_; ++r)
         if (rowState_[static_cast<std::size_t>(r)] & rowbits::kStatic) leanRun_ = false;
     finishHead_ = headNumber_[static_cast<std::size_t>(genFinishRow_)];
-    leanPool_.clear();
+    leanMarks_.clear();
+    leanRows_.clear();
     leanStart_.assign(leanRun_ ? heads : 0, -1);
     leanLeadEnd_.assign(leanRun_ ? heads : 0, 0);
     leanEnds_.assign(leanRun_ ? 4 * heads : 0, 0);
@@ -259,6 +261,20 @@ void GeneratorRun::startLeadProofs() {
             const int type = offered[c + 1];
             leanEnds_[4 * h + c] =
                 type | (info.quickHead[static_cast<std::size_t>(type - kPlain)] + 4) << 2;
+        }
+    }
+    // Every lead head's lean list is made now, so that the loop reads them without asking.
+    // One whose body the tables cannot prove gets the list that is the always-set mark at
+    // row 0, which no other list holds.
+    if (leanRun_) {
+        leanMarks_.push_back(static_cast<std::uint16_t>(alwaysSetMark_));
+        leanRows_.push_back(0);
+        for (std::size_t h = 0; h < heads; ++h) {
+            if (proofIndex_[h].start == -1) buildLeadProof(0, static_cast<int>(h));
+            if (proofIndex_[h].start >= 0)
+                buildLeanProof(static_cast<int>(h));
+            else
+                leanStart_[h] = 0;
         }
     }
     // The whole bodies the touch holds so far are held in the tables from now on (a search
@@ -301,7 +317,8 @@ void GeneratorRun::startLeadProofs() {
 void GeneratorRun::releaseLeadProofs() {
     leadProofsOn_ = heldSearch_ = heldMarks_ = heldBits_ = leanRun_ = false;
     proofBits_ = {};
-    leanPool_ = {};
+    leanMarks_ = {};
+    leanRows_ = {};
     leanStart_ = {};
     leanLeadEnd_ = {};
     leanEnds_ = {};
@@ -653,6 +670,8 @@ void GeneratorRun::writeHeldLeads(bool write) {
 // Failures until the next that dispatches the events or reaches the failure limit: the
 // whole-lead loop counts them down.
 int GeneratorRun::failuresToEvent() const {
+    // A stop asked for already is seen at the next failure, as the steps see it.
+    if (stopRequested.load(std::memory_order_relaxed)) return 1;
     const std::int64_t stop =
         settings_.stopCondition == StopCondition::Failures ? settings_.failureLimit : -1;
     std::int64_t n = 50 - failures % 50;
@@ -717,33 +736,35 @@ void GeneratorRun::buildLeanProof(int head) {
     const auto h = static_cast<std::size_t>(head);
     const ProofIndex& p = proofIndex_[h];
     assert(p.start >= 0);
-    const auto rungMark = [this](int lh) {
-        return static_cast<std::uint32_t>(alwaysSetMark_ + 1 + static_cast<std::size_t>(lh));
+    const auto add = [this](std::size_t mark, std::uint32_t row) {
+        assert(mark <= kMaxLeanMark && (row < kLeanBeyond || row == kBeyondAnyRow));
+        leanMarks_.push_back(static_cast<std::uint16_t>(mark));
+        leanRows_.push_back(row == kBeyondAnyRow ? kLeanBeyond : static_cast<std::uint16_t>(row));
     };
-    leanStart_[h] = static_cast<std::int32_t>(leanPool_.size());
-    leanPool_.push_back({rungMark(head), 0});
-    for (std::uint32_t j = heldByStart_[h]; j < heldByStart_[h + 1]; ++j)
-        leanPool_.push_back({heldBy_[j], 0});
+    const auto rungMark = [this](int lh) { return alwaysSetMark_ + 1 + static_cast<std::size_t>(lh); };
+    leanStart_[h] = static_cast<std::int32_t>(leanMarks_.size());
+    add(rungMark(head), 0);
+    for (std::uint32_t j = heldByStart_[h]; j < heldByStart_[h + 1]; ++j) add(heldBy_[j], 0);
     leanLeadEnd_[h] =
-        static_cast<std::uint32_t>(leanPool_.size()) - static_cast<std::uint32_t>(leanStart_[h]);
+        static_cast<std::uint32_t>(leanMarks_.size()) - static_cast<std::uint32_t>(leanStart_[h]);
     const LeadProofEntry* a = proofPool_.data() + p.start;
     const LeadProofEntry* const aEnd = a + p.leads;
     const LeadProofEntry* b = aEnd + 1;
     while (a != aEnd || b->row != kBeyondAnyRow) {
         if (a != aEnd && a->row <= b->row) {
-            leanPool_.push_back(*a++);
+            add(a->index, a->row);
+            ++a;
         } else {
             const int other = headNumber_[b->index];
             assert(other >= 0);
-            leanPool_.push_back({rungMark(other), b->row});
+            add(rungMark(other), b->row);
             ++b;
         }
     }
     // A body that holds the finish row is not rung beyond it: its list ends there in the
     // finish mark, found when no row before it is in the touch.
-    if (p.finishAt != 0)
-        leanPool_.push_back({static_cast<std::uint32_t>(finishMark()), p.finishAt});
-    leanPool_.push_back({static_cast<std::uint32_t>(alwaysSetMark_), kBeyondAnyRow});
+    if (p.finishAt != 0) add(finishMark(), p.finishAt);
+    add(alwaysSetMark_, kBeyondAnyRow);
 }
 
 template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
@@ -963,13 +984,17 @@ bool GeneratorRun::searchHeldLeadsAs() {
     loopCrusBelow_ = -1;
     // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
     // returns whether the run is to stop. Made in place at each of its calls (left to
-    // itself, the compiler calls it, which costs every search some 3 %).
+    // itself, the compiler calls it, which costs every search some 3 %). Only an event or
+    // the failure limit stops a run between failures: a stop asked for at any other time
+    // (from another thread, or by the listener) brings the count down to one.
     const auto failed = [this](int rowsNow) __attribute__((always_inline)) {
         leadIsTrue_ = false;
         ++failures;
-        if (--heldFailuresToEvent_ == 0) [[unlikely]]
+        if (--heldFailuresToEvent_ == 0) [[unlikely]] {
             heldFailureEvent(rowsNow);
-        return stopRequested.load(std::memory_order_relaxed);
+            return stopRequested.load(std::memory_order_relaxed);
+        }
+        return false;
     };
 
     // A new longest touch, shown to the listener.
@@ -979,6 +1004,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             if (listener) {
                 sync(counters());
                 listener->longestReached(longestShown_);
+                if (stopRequested.load(std::memory_order_relaxed)) heldFailuresToEvent_ = 1;
             }
         }
     };
@@ -1021,8 +1047,9 @@ bool GeneratorRun::searchHeldLeadsAs() {
     }
 
     if constexpr (kLean) {
-        // The lean loop (see leanRun_). A lead's record holds its lead head, in `choice` how
-        // many lead ends it has offered, in `type` the lead end it rang (kNoChoice while none
+        // The lean loop (see leanRun_). A lead's record holds its lead head, in `choice` where
+        // its next lead end is in leanEnds_ (four times its lead head, and how many it has
+        // offered), in `type` the lead end it rang (kNoChoice while none
         // is rung) and in `entry` the mark of that lead end's row (a spare mark while none is
         // rung), so that a withdrawal takes no branch; every lead is a body and one lead-end
         // row, so where each begins follows from its depth.
@@ -1035,30 +1062,18 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const std::int32_t* const ends = leanEnds_.data();
         const std::int32_t* const listStart = leanStart_.data();
         const std::uint32_t* const leadEndEntries = leanLeadEnd_.data();
-        const LeadProofEntry* lists = leanPool_.data();
+        const std::uint16_t* const marksOf = leanMarks_.data();
+        const std::uint16_t* const rowsOfMarks = leanRows_.data();
+        const auto alwaysSet = static_cast<int>(alwaysSetMark_);
         const int finishHead = finishHead_;
         // The first entry from `e` on that is in the touch (the list ends in the always-set
         // mark). Two at a time: the list is read to its end for every true lead.
-        const auto firstMet = [held](const LeadProofEntry* e) {
+        const auto firstMet = [held](const std::uint16_t* e) {
             for (;;) {
-                if (held[e[0].index] != 0) return e;
-                if (held[e[1].index] != 0) return e + 1;
+                if (held[e[0]] != 0) return e;
+                if (held[e[1]] != 0) return e + 1;
                 e += 2;
             }
-        };
-        // Makes the lists of lead head h when they are not made yet; false when its body
-        // cannot be proved from the tables (the method step then hands it to the steps).
-        const auto listsFor = [&, this](int h) {
-            if (listStart[h] >= 0) [[likely]]
-                return true;
-            if (proofs[h].start == -1) {
-                buildLeadProof(0, h);
-                pool = proofPool_.data();
-            }
-            if (proofs[h].start < 0) return false;
-            buildLeanProof(h);
-            lists = leanPool_.data();
-            return true;
         };
         // A lead end into lead head h is false: its row is rung, or lies in a body held.
         const auto leadEndFalse = [rungMark, &headInHeldBody](int h) {
@@ -1080,7 +1095,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 HeldLead& L = lead[j];
                 L.entry = rows0 + j * step; // (its mark is made again by takeBack)
                 L.apart = 0;
-                L.choice = static_cast<std::uint16_t>(info[L.head].place * 6 + 1 + L.choice);
+                L.choice = static_cast<std::uint16_t>(info[L.head].place * 6 + 1 + L.choice -
+                                                      4 * L.head);
                 if (L.type != kNoChoice) {
                     const int row = endRowOf(L, L.type);
                     const int r = L.entry + width;
@@ -1094,7 +1110,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const auto takeBack = [&] {
             for (int j = 0; j <= top; ++j) {
                 HeldLead& L = lead[j];
-                L.choice = static_cast<std::uint16_t>(L.choice % 6 - 1);
+                L.choice = static_cast<std::uint16_t>(4 * L.head + L.choice % 6 - 1);
                 L.entry = spareMark;
                 if (L.type != kNoChoice) {
                     state[endRowOf(L, L.type)] = 0;
@@ -1105,17 +1121,18 @@ bool GeneratorRun::searchHeldLeadsAs() {
 
         // The first entry met in the next body's list, when its lead end found it: a lead or
         // lead head in the touch, the finish mark, or the mark that ends the list.
-        const LeadProofEntry* met = nullptr;
+        const std::uint16_t* met = nullptr;
         bool metAtLeadEnd = false;
-        const auto finishes = static_cast<std::uint32_t>(finishMark());
+        const auto finishes = static_cast<int>(finishMark());
         for (;;) {
             // --- The method step: the body of lead top + 1, from lead head `head`.
             const int j = top + 1;
             if (j >= leadsEnd) [[unlikely]]
                 break;
             if (!metAtLeadEnd) [[unlikely]] {
-                if (!listsFor(head)) break;
-                met = firstMet(lists + listStart[head] + leadEndEntries[head]);
+                met = firstMet(marksOf + listStart[head] + leadEndEntries[head]);
+                // A body the tables cannot prove (its list is the always-set mark at row 0).
+                if (rowsOfMarks[met - marksOf] == 0) break;
             }
             metAtLeadEnd = false;
             // The first row that does not count: past the body, or beyond the length limit.
@@ -1126,15 +1143,14 @@ bool GeneratorRun::searchHeldLeadsAs() {
             HeldLead& L = lead[j];
             L.head = static_cast<std::uint16_t>(head);
             L.type = kNoChoice;
-            L.choice = 0;
+            L.choice = static_cast<std::uint16_t>(4 * head);
             L.entry = spareMark;
             atLeadEnd_ = false;
             ++proved;
             // The first false row, or 0; the finish row, when the body reaches it true.
-            const int finishAt = met->index == finishes ? static_cast<int>(met->row) : 0;
-            const int k = finishAt == 0 && met->row <= static_cast<std::uint32_t>(last)
-                              ? static_cast<int>(met->row)
-                              : 0;
+            const int metRow = rowsOfMarks[met - marksOf];
+            const int finishAt = *met == finishes ? metRow : 0;
+            const int k = finishAt == 0 && metRow <= last ? metRow : 0;
             bool withdraw = true;
             if (finishAt != 0 && last > finishAt) [[unlikely]] {
                 // The body reaches the finish row, true and within the length limit: the
@@ -1213,7 +1229,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 }
                 withdraw = true;
                 HeldLead& L = lead[top];
-                const std::int32_t offer = ends[4 * L.head + L.choice];
+                const std::int32_t offer = ends[L.choice];
                 if (offer == 0) {
                     // No lead end left: the entry goes, and its lead's body with it.
                     held[L.head] = 0;
@@ -1231,13 +1247,13 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 ++tried;
                 if (target >= 0) [[likely]] {
                     // The lead end's row and the body after it, from the one list.
-                    bool bad;
-                    if (listsFor(target)) [[likely]] {
-                        met = firstMet(lists + listStart[target]);
-                        bad = met->row == 0;
-                        metAtLeadEnd = true;
-                    } else {
+                    met = firstMet(marksOf + listStart[target]);
+                    bool bad = rowsOfMarks[met - marksOf] == 0;
+                    metAtLeadEnd = true;
+                    if (bad && *met == alwaysSet) [[unlikely]] {
+                        // Its body is the steps' to ring; the lead end is tested here.
                         bad = leadEndFalse(target);
+                        metAtLeadEnd = false;
                     }
                     if (!bad) {
                         rows = r + 1;
