@@ -163,6 +163,9 @@ std::int64_t Generator::leadsProvedFromTables() const {
 void Generator::setLeadProofs(LeadProofs proofs) {
     run_->leadProofs = proofs;
 }
+void Generator::setLeadProofEntryLimit(std::size_t entries) {
+    run_->proofEntryLimit = entries;
+}
 
 // --- GeneratorRun: a run from start to end ----------------------------------------------------
 

@@ -164,6 +164,9 @@ public:
     /// How the next runs prove lead bodies (Automatic unless set; the others are for tests
     /// and benchmarks).
     void setLeadProofs(LeadProofs proofs);
+    /// For tests: how many entries the lead tables' lists may hold in all. Past that a lead
+    /// body is proved row by row, as when a search of many methods fills them.
+    void setLeadProofEntryLimit(std::size_t entries);
 
 private:
     std::unique_ptr<GeneratorRun> run_;

@@ -137,6 +137,7 @@ public:
     std::int64_t failures = 0;
     std::int64_t leadsFromTables = 0;
     LeadProofs leadProofs = LeadProofs::Automatic;
+    std::size_t proofEntryLimit = kMaxProofEntries; ///< the lists' bound (less in tests)
 
     std::string compositionText(int number, std::string_view date) const;
     /// `readable`, when given, is cleared if the text cannot tell the reader the touch (see

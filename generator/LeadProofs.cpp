@@ -356,7 +356,7 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
     const std::size_t first = proofPool_.size();
     // Many spliced methods make long lists; past a bound the rest of the leads are rung row
     // by row rather than the lists taking more memory.
-    if (first > kMaxProofEntries) {
+    if (first > proofEntryLimit) {
         proofIndex_[at].start = -2;
         return;
     }

@@ -161,8 +161,12 @@ TEST(GeneratorSearch, Signatures) {
 // inherited compositions; and through the loop for one method in whole leads, with its call
 // limits, single windows and lead-head records.
 TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
-    std::vector<std::pair<std::string, std::string>> cases;
-    for (const SignatureCase& c : kSignatureCases) cases.emplace_back(c.name, c.settings);
+    struct BothWays {
+        std::string name, settings;
+        std::size_t listEntries = 0; ///< a bound on the lists' entries (0: the run's own)
+    };
+    std::vector<BothWays> cases;
+    for (const SignatureCase& c : kSignatureCases) cases.push_back({c.name, c.settings});
     const std::pair<const char*, const char*> more[] = {
         {"Cambridge Major, tenors together, no crossed tenors, rows excluded",
          "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
@@ -227,7 +231,19 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "split-leads-limit = 0\nstop = failures\nfailures = 5000\nmin-length = 1000\n"
          "max-length = 1300\n"},
     };
-    for (const auto& [name, settings] : more) cases.emplace_back(name, settings);
+    for (const auto& [name, settings] : more) cases.push_back({name, settings});
+    // Lists that fill their bound leave the bodies beyond it to the steps, in the lean loop
+    // (at the lead end into such a body, and where the body is next) and in the others.
+    cases.push_back({"Cambridge Major, tenors together, lists full",
+                     "stage = major\nmethod = cambridge\nbob-positions = all\n"
+                     "single-positions = all\nsplit-leads-limit = 0\nmin-length = 400\n"
+                     "max-length = 800\nsolutions = 40\n",
+                     6000});
+    cases.push_back({"Plain Bob Minor with call limits, lists full",
+                     "stage = minor\nmethod = plain\nbob-positions = all\n"
+                     "single-positions = all\nbobs-limit = 8\nmin-length = 200\n"
+                     "max-length = 500\nsolutions = 60\n",
+                     300});
 
     // What the windows are told as the search goes.
     struct Told : GeneratorListener {
@@ -238,7 +254,7 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
         }
     };
     std::int64_t fromTables = 0, leads = 0;
-    for (const auto& [name, settings] : cases) {
+    for (const auto& [name, settings, listEntries] : cases) {
         SCOPED_TRACE(name);
         Search rowByRow(settings);
         Told toldRowByRow;
@@ -254,6 +270,7 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
             Told toldTables;
             tables.listener = &toldTables;
             tables.generator.setLeadProofs(proofs);
+            if (listEntries != 0) tables.generator.setLeadProofEntryLimit(listEntries);
             tables.go();
             EXPECT_EQ(toldTables.told, toldRowByRow.told);
             EXPECT_EQ(rowByRow.messages(), tables.messages());
