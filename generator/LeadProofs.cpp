@@ -1124,6 +1124,28 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const std::uint16_t* met = nullptr;
         bool metAtLeadEnd = false;
         const auto finishes = static_cast<int>(finishMark());
+        // Lead top + 1 begins at lead head h: its record, and the body counted as begun.
+        const auto beginLead = [&](int h) {
+            ++top;
+            HeldLead& L = lead[top];
+            L.head = static_cast<std::uint16_t>(h);
+            L.type = kNoChoice;
+            L.choice = static_cast<std::uint16_t>(4 * h);
+            L.entry = spareMark;
+            atLeadEnd_ = false;
+            ++proved;
+        };
+        // The body from lead head h, found true to its end, is held.
+        const auto holdBody = [&](int h) {
+            held[h] = 0x8000u;
+            tried += width;
+            rows += width;
+            longest = std::max(longest, rows);
+            leadIsTrue_ = true;
+        };
+        // The leads the lead-end step may begin and hold itself: short of the first lead
+        // whose schedule offers another method, and of the one that would fill the stack.
+        const int heldEnd = std::min(leadsEnd, callEnd);
         for (;;) {
             // --- The method step: the body of lead top + 1, from lead head `head`.
             const int j = top + 1;
@@ -1139,14 +1161,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             const int last = rows > wholeUpTo ? genMax - rows + 1 : width + 1;
             if (last < 1) [[unlikely]]
                 break;
-            top = j;
-            HeldLead& L = lead[j];
-            L.head = static_cast<std::uint16_t>(head);
-            L.type = kNoChoice;
-            L.choice = static_cast<std::uint16_t>(4 * head);
-            L.entry = spareMark;
-            atLeadEnd_ = false;
-            ++proved;
+            beginLead(head);
             // The first false row, or 0; the finish row, when the body reaches it true.
             const int metRow = rowsOfMarks[met - marksOf];
             const int finishAt = *met == finishes ? metRow : 0;
@@ -1201,11 +1216,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 --top;
                 if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
             } else {
-                held[head] = 0x8000u;
-                tried += width;
-                rows += width;
-                longest = std::max(longest, rows);
-                leadIsTrue_ = true;
+                holdBody(head);
                 if (j >= callEnd) [[unlikely]] {
                     writeOut();
                     leave(counters(), 0, true, false, info[head].last);
@@ -1248,7 +1259,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 if (target >= 0) [[likely]] {
                     // The lead end's row and the body after it, from the one list.
                     met = firstMet(marksOf + listStart[target]);
-                    bool bad = rowsOfMarks[met - marksOf] == 0;
+                    const int metRow = rowsOfMarks[met - marksOf];
+                    bool bad = metRow == 0;
                     metAtLeadEnd = true;
                     if (bad && *met == alwaysSet) [[unlikely]] {
                         // Its body is the steps' to ring; the lead end is tested here.
@@ -1264,6 +1276,17 @@ bool GeneratorRun::searchHeldLeadsAs() {
                             longest = std::max(longest, rows);
                             leadIsTrue_ = true;
                             head = target;
+                            // Most bodies are true to their end, within the length limit:
+                            // such a one is begun and held here, as the method step would.
+                            if (metRow == kLeanBeyond && rows <= wholeUpTo && top + 1 < heldEnd)
+                                [[likely]] {
+                                beginLead(target);
+                                holdBody(target);
+                                showLongest();
+                                metAtLeadEnd = false;
+                                withdraw = false;
+                                continue;
+                            }
                             break;
                         }
                         // The row beyond the length limit: the lead end is withdrawn next.
