@@ -472,7 +472,8 @@ private:
     std::vector<std::uint8_t> proofSeen_;
     /// The bodies held mark their rows that the lists read (kInHeldBody): in runs of the
     /// whole-lead loop whose lead heads lie in one or more bodies each on average, where
-    /// reading the lists of the bodies holding a lead end's row would cost more than marking.
+    /// reading the lists of the bodies holding a lead end's row would cost more than marking,
+    /// unless the lean loop runs (it reads them, and pays where they are up to two).
     bool heldMarks_ = false;
     /// With at most kBitLeads leads (Minor), each list's leads also as bits
     /// (`proofBits_`, kBitWords words for each lead), so that the whole-lead loop finds a body
@@ -482,13 +483,15 @@ private:
     bool heldBits_ = false;
     std::vector<std::uint64_t> proofBits_;
     /// The lean whole-lead loop, for runs where every lead end of every lead head either
-    /// reaches a lead head with the tenors as they were, reaches the finish row, or parts the
-    /// tenors beyond the limit, and no row carries a static mark (Surprise Major with the
-    /// tenors together). It proves a lead end and the body after it as one lead, from one
-    /// list, as a lead-by-lead search does, and keeps for each lead only its lead head, the
-    /// choice it has reached, the lead-end type it rang and that row's mark: the row states
-    /// and the rows in order of its lead ends, and the rest of the lead records, are written
-    /// out only when an evaluation, a stop or the steps read them.
+    /// reaches a lead head with the tenors as they were, reaches the finish row, or parts
+    /// the tenors beyond the limit, no row carries a static mark, and a lead head lies in
+    /// at most two bodies on average (Surprise Major with the tenors together, Plain Bob
+    /// Minor; not Surprise Minor, whose lead heads lie in three). It proves a lead end and
+    /// the body after it as one lead, from one list, as a lead-by-lead search does, and
+    /// keeps for each lead only its lead head, the choice it has reached, the lead-end type
+    /// it rang and that row's mark: the row states and the rows in order of its lead ends,
+    /// and the rest of the lead records, are written out only when an evaluation, a stop or
+    /// the steps read them.
     bool leanRun_ = false;
     /// The marks past the leads' own in leadHeld_: one always set (it ends every list), then
     /// one for each lead head whose row is rung, which the lean loop keeps while it runs, the
@@ -501,10 +504,10 @@ private:
     /// For each lead head, its lean list: the marks that make a lead end into it false (its
     /// row rung, a body held that holds its row) as row 0, then those of its body's rows in
     /// order (the leads whose bodies share a row, the lead heads among its rows), ending in
-    /// the always-set mark; its start in leanMarks_ (all are made when the run starts) and how many of its
-    /// entries are row 0. The marks and rows are kept apart, in sixteen bits each (the loop
-    /// reads only marks until it meets one, and the lists then take a quarter of the cache):
-    /// a lean run needs every mark to fit (see kMaxLeanMark).
+    /// the always-set mark; its start in leanMarks_ (all are made when the run starts) and
+    /// how many of its entries are row 0. The marks and rows are kept apart, in sixteen bits
+    /// each (the loop reads only marks until it meets one, and the lists then take a quarter
+    /// of the cache): a lean run needs every mark to fit (see kMaxLeanMark).
     std::vector<std::uint16_t> leanMarks_;
     std::vector<std::uint16_t> leanRows_;
     static constexpr std::uint16_t kLeanBeyond = 0xFFFFu; ///< the row of the list's last mark

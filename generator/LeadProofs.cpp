@@ -23,8 +23,8 @@
 //
 // A lead end's row is a lead head, and is tested in the row states and against the bodies
 // held that hold it. On Major with the tenors together a lead head lies in less than one body
-// on average, and the short list of those bodies is read. Where lead heads lie in one or more
-// (one in Plain Bob Minor, three in Surprise Minor), the bodies held instead mark those of
+// on average, in Plain Bob Minor in one, and the short list of those bodies is read. Where
+// lead heads lie in more (three in Surprise Minor), the bodies held instead mark those of
 // their rows that the lists read (kInHeldBody) while they are held, so that the lead end's
 // row state alone decides. With at most 128 leads (Minor) a body's list is first tested as
 // two words of bits against the leads held.
@@ -211,10 +211,25 @@ void GeneratorRun::startLeadProofs() {
     heldSearch_ = slots == 1 && !splicing_ && parts_ == 1 &&
                   leadBodies_[static_cast<std::size_t>(slotMethod_[0])].calls == 1 &&
                   leadHeadInfo_[0].place > 0;
-    // Where each lead head lies in one or more bodies on average (Minor), the whole-lead loop
-    // tests a lead end against the bodies held from marks on the rows they hold; otherwise
-    // from the short list of the bodies that hold it. (The steps read the lists either way.)
-    heldMarks_ = heldSearch_ && heldBy_.size() >= heads;
+    // The lean loop: every lead end of every lead head is one the loop's own steps take (to a
+    // lead head with the tenors as they were, to the finish row, or parting the tenors beyond
+    // the limit), no row is statically marked (so a body's own rows that the lists read are
+    // all lead heads), and its lead ends are chosen by the observation bell's place. Its
+    // list reads the bodies that hold a lead head at every lead end, which costs more than
+    // marks on their rows where a lead head lies in more than two bodies on average
+    // (Cambridge Minor: three; Plain Bob Minor: one).
+    leanRun_ = heldSearch_ && !byLeadNumber_ && heldBy_.size() <= 2 * heads &&
+               leadHeld_.size() <= kMaxLeanMark && 4 * heads <= kMaxLeanMark;
+    for (std::size_t h = 0; h < heads && leanRun_; ++h)
+        for (const std::int32_t q : leadHeadInfo_[h].quickHead)
+            if (q == -1) leanRun_ = false;
+    for (int r = 0; r < rows && leanRun_; ++r)
+        if (rowState_[static_cast<std::size_t>(r)] & rowbits::kStatic) leanRun_ = false;
+    // Otherwise, where each lead head lies in one or more bodies on average (Minor), the
+    // whole-lead loop tests a lead end against the bodies held from marks on the rows they
+    // hold; or else from the short list of the bodies that hold it. (The steps read the
+    // lists either way.)
+    heldMarks_ = heldSearch_ && !leanRun_ && heldBy_.size() >= heads;
     heldBits_ = heldMarks_ && stage_ != 8 && leads <= kBitLeads;
     proofBits_.assign(heldBits_ ? kBitWords * leads : 0, 0);
     if (heldSearch_) {
@@ -237,17 +252,6 @@ void GeneratorRun::startLeadProofs() {
                                                   : choiceTable_[static_cast<std::size_t>(slot)]
                                                                 [static_cast<std::size_t>(key)]);
     }
-    // The lean loop: every lead end of every lead head is one the loop's own steps take (to a
-    // lead head with the tenors as they were, to the finish row, or parting the tenors beyond
-    // the limit), no row is statically marked (so a body's own rows that the lists read are
-    // all lead heads), and its lead ends are chosen by the observation bell's place.
-    leanRun_ = heldSearch_ && !heldMarks_ && !byLeadNumber_ && leadHeld_.size() <= kMaxLeanMark &&
-               4 * heads <= kMaxLeanMark;
-    for (std::size_t h = 0; h < heads && leanRun_; ++h)
-        for (const std::int32_t q : leadHeadInfo_[h].quickHead)
-            if (q == -1) leanRun_ = false;
-    for (int r = 0; r < rows && leanRun_; ++r)
-        if (rowState_[static_cast<std::size_t>(r)] & rowbits::kStatic) leanRun_ = false;
     finishHead_ = headNumber_[static_cast<std::size_t>(genFinishRow_)];
     leanMarks_.clear();
     leanRows_.clear();
@@ -741,7 +745,9 @@ void GeneratorRun::buildLeanProof(int head) {
         leanMarks_.push_back(static_cast<std::uint16_t>(mark));
         leanRows_.push_back(row == kBeyondAnyRow ? kLeanBeyond : static_cast<std::uint16_t>(row));
     };
-    const auto rungMark = [this](int lh) { return alwaysSetMark_ + 1 + static_cast<std::size_t>(lh); };
+    const auto rungMark = [this](int lh) {
+        return alwaysSetMark_ + 1 + static_cast<std::size_t>(lh);
+    };
     leanStart_[h] = static_cast<std::int32_t>(leanMarks_.size());
     add(rungMark(head), 0);
     for (std::uint32_t j = heldByStart_[h]; j < heldByStart_[h + 1]; ++j) add(heldBy_[j], 0);
@@ -1095,8 +1101,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 HeldLead& L = lead[j];
                 L.entry = rows0 + j * step; // (its mark is made again by takeBack)
                 L.apart = 0;
-                L.choice = static_cast<std::uint16_t>(info[L.head].place * 6 + 1 + L.choice -
-                                                      4 * L.head);
+                L.choice =
+                    static_cast<std::uint16_t>(info[L.head].place * 6 + 1 + L.choice - 4 * L.head);
                 if (L.type != kNoChoice) {
                     const int row = endRowOf(L, L.type);
                     const int r = L.entry + width;
