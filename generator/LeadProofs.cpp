@@ -1150,8 +1150,11 @@ bool GeneratorRun::searchHeldLeadsAs() {
             leadIsTrue_ = true;
         };
         // The leads the lead-end step may begin and hold itself: short of the first lead
-        // whose schedule offers another method, and of the one that would fill the stack.
-        const int heldEnd = std::min(leadsEnd, callEnd);
+        // whose schedule offers another method, of the one that would fill the stack, and of
+        // the first whose body would pass the length limit (lead j begins after rows0 + j *
+        // step rows).
+        const int heldEnd =
+            std::min({leadsEnd, callEnd, wholeUpTo < rows0 ? 0 : (wholeUpTo - rows0) / step + 1});
         for (;;) {
             // --- The method step: the body of lead top + 1, from lead head `head`.
             const int j = top + 1;
@@ -1278,21 +1281,22 @@ bool GeneratorRun::searchHeldLeadsAs() {
                         rungMark[target] = 1;
                         L.entry = target;
                         L.type = static_cast<std::uint8_t>(type);
+                        // Most bodies are true to their end, within the length limit: such a
+                        // one is begun and held here, as the method step would.
+                        if (metRow == kLeanBeyond && top + 1 < heldEnd) [[likely]] {
+                            assert(rows <= wholeUpTo);
+                            longest = std::max(longest, rows);
+                            beginLead(target);
+                            holdBody(target);
+                            showLongest();
+                            metAtLeadEnd = false;
+                            withdraw = false;
+                            continue;
+                        }
                         if (rows <= genMax) {
                             longest = std::max(longest, rows);
                             leadIsTrue_ = true;
                             head = target;
-                            // Most bodies are true to their end, within the length limit:
-                            // such a one is begun and held here, as the method step would.
-                            if (metRow == kLeanBeyond && rows <= wholeUpTo && top + 1 < heldEnd)
-                                [[likely]] {
-                                beginLead(target);
-                                holdBody(target);
-                                showLongest();
-                                metAtLeadEnd = false;
-                                withdraw = false;
-                                continue;
-                            }
                             break;
                         }
                         // The row beyond the length limit: the lead end is withdrawn next.
