@@ -1003,16 +1003,25 @@ bool GeneratorRun::searchHeldLeadsAs() {
         return false;
     };
 
-    // A new longest touch, shown to the listener.
+    // A new longest touch, shown to the listener. The steps tell it as they begin the next
+    // lead end and look at the stop once that lead end's row is tested, so a stop that the
+    // listener asks for then is made at the next failure (the count is brought down to one)
+    // or, where the lead end is true, by the method step after it (`stopAsked`). Returns
+    // true when the listener has asked for a stop.
+    bool stopAsked = false;
+    const auto tellLongest = [&, this ]() __attribute__((noinline, cold)) {
+        longestShown_ = longest;
+        if (!listener) return false;
+        sync(counters());
+        listener->longestReached(longestShown_);
+        if (!stopRequested.load(std::memory_order_relaxed)) return false;
+        heldFailuresToEvent_ = 1;
+        return true;
+    };
     const auto showLongest = [&, this] {
-        if (longest > longestShown_) [[unlikely]] {
-            longestShown_ = longest;
-            if (listener) {
-                sync(counters());
-                listener->longestReached(longestShown_);
-                if (stopRequested.load(std::memory_order_relaxed)) heldFailuresToEvent_ = 1;
-            }
-        }
+        if (longest > longestShown_) [[unlikely]]
+            return tellLongest();
+        return false;
     };
     // The lead end this loop began above is the call step's to withdraw: the loop hands back.
     const auto handBackToCallStep = [&, this](int clean, int cleanCalls) {
@@ -1152,11 +1161,15 @@ bool GeneratorRun::searchHeldLeadsAs() {
         // The leads the lead-end step may begin and hold itself: short of the first lead
         // whose schedule offers another method, of the one that would fill the stack, and of
         // the first whose body would pass the length limit (lead j begins after rows0 + j *
-        // step rows).
-        const int heldEnd =
+        // step rows); none once a stop is asked for, which the method step makes.
+        int heldEnd =
             std::min({leadsEnd, callEnd, wholeUpTo < rows0 ? 0 : (wholeUpTo - rows0) / step + 1});
         for (;;) {
             // --- The method step: the body of lead top + 1, from lead head `head`.
+            if (stopAsked) [[unlikely]] {
+                writeOut();
+                return stopAtLeadEnd(counters(), 0, 0, endRowOf(lead[top], lead[top].type));
+            }
             const int j = top + 1;
             if (j >= leadsEnd) [[unlikely]]
                 break;
@@ -1232,7 +1245,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     writeBack(top, 0, true);
                     return true;
                 }
-                showLongest();
+                if (showLongest()) [[unlikely]] {
+                    stopAsked = true;
+                    heldEnd = 0;
+                }
                 withdraw = false;
             }
 
@@ -1288,7 +1304,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
                             longest = std::max(longest, rows);
                             beginLead(target);
                             holdBody(target);
-                            showLongest();
+                            if (showLongest()) [[unlikely]] {
+                                stopAsked = true;
+                                heldEnd = 0;
+                            }
                             metAtLeadEnd = false;
                             withdraw = false;
                             continue;
@@ -1344,7 +1363,13 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     longest = std::max(longest, rows);
                     // Rounds too soon is only false; the lead end is withdrawn next.
                     leadIsTrue_ = false;
-                    if (rows < genMin) continue;
+                    if (rows < genMin) {
+                        if (stopAsked) [[unlikely]] {
+                            writeOut();
+                            return stopAtLeadEnd(counters(), 0, 0, row);
+                        }
+                        continue;
+                    }
                     // The touch comes round.
                     writeOut();
                     leave(counters(), 0, true, true, row);
@@ -1384,6 +1409,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
 
     for (;;) {
         // --- The method step: the body of lead top + 1.
+        if (stopAsked) [[unlikely]]
+            return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, rung[rows]);
         const int j = top + 1;
         if (j >= leadsEnd) [[unlikely]]
             break;
@@ -1534,7 +1561,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
             }
             L.choice = static_cast<std::uint16_t>(key * 6 + 1);
             L.apart = 0;
-            showLongest();
+            if (showLongest()) [[unlikely]]
+                stopAsked = true;
             withdraw = false;
         }
 
@@ -1678,7 +1706,11 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 longest = std::max(longest, rows);
                 // Rounds too soon is only false; the lead end is withdrawn next.
                 leadIsTrue_ = false;
-                if (rows < genMin) continue;
+                if (rows < genMin) {
+                    if (stopAsked) [[unlikely]]
+                        return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
+                    continue;
+                }
                 // The touch comes round.
                 leave(counters(), cleanNodes, true, true, row);
                 cleanNodes = top;

@@ -48,6 +48,12 @@ public:
     void compositionListed(int number, const GeneratedComposition&, std::string_view) override {
         if (number == stopAt && generator != nullptr) generator->requestStop();
     }
+    /// May also stop the run as it is told of a longer touch (the `longestAt`-th time).
+    void longestReached(int) override {
+        if (++longestTold == longestAt && generator != nullptr) generator->requestStop();
+    }
+    int longestAt = -1;
+    int longestTold = 0;
     void runEnded(const GeneratorReport&) override { ++ended; }
     Generator* generator = nullptr;
     int stopAt = -1;
@@ -236,6 +242,41 @@ TEST(GeneratorStop, AStopAtABreathLeavesWhatTheRowTestLeaves) {
         for (const long at : {1L, 2L, 3L, 5L, 8L, 13L, 21L, 34L, 55L}) {
             SCOPED_TRACE("stopped at breath " + std::to_string(at));
             const BothWays runs(s, [at](SearchRun& run) { run.pump.stopAt = at; });
+            expectSameStop(runs.rowByRow, runs.tables);
+        }
+    }
+}
+
+TEST(GeneratorStop, AStopAsTheLongestTouchIsShownLeavesWhatTheRowTestLeaves) {
+    // The whole-lead loops look at the stop only as they count a failure: one asked for
+    // while the listener is told of a longer touch is seen at the next failure, as the row
+    // test sees it, whether the lead tables' loop runs lean (Cambridge Major, tenors
+    // together; Plain Bob Minor) or keeps marks (Cambridge Minor).
+    const char* const searches[] = {
+        "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+        "split-leads-limit = 0\nmin-length = 1250\nmax-length = 1440\nallowRotations = no\n"
+        "solutions = 20\n",
+        kSettings,
+        "stage = minor\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+        "min-length = 720\nmax-length = 720\nallowRotations = no\n",
+    };
+    for (const char* text : searches) {
+        SCOPED_TRACE(text);
+        GeneratorSettings s;
+        ASSERT_EQ(readGeneratorSettings(text, s), "");
+        int told = 0;
+        {
+            SearchRun whole;
+            whole.generator.setLeadProofs(LeadProofs::FromTheStart);
+            whole.generator.generate(s);
+            told = whole.listener.longestTold;
+        }
+        ASSERT_GT(told, 3);
+        // Every time it is told (the longest grows fast, so these runs are short).
+        for (int at = 1; at <= told; ++at) {
+            SCOPED_TRACE("stopped at longest touch " + std::to_string(at));
+            const BothWays runs(s, [at](SearchRun& run) { run.listener.longestAt = at; });
+            EXPECT_EQ(runs.tables.generator.report().heading, "Search Interrupted");
             expectSameStop(runs.rowByRow, runs.tables);
         }
     }
