@@ -53,6 +53,13 @@ char lower(char c) {
     return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The symbol a call is written with: "-" for a bob, its own letter for any other ("s" for a
+// single; "w", "x", "y", "z" or "e" for a call an inherited opening makes).
+char callSymbol(char first) {
+    const char c = lower(first);
+    return c == 'b' ? '-' : c;
+}
+
 std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -154,8 +161,9 @@ std::string GeneratorRun::leadHeadOf(const GeneratedComposition& c, std::size_t 
     return std::string(st_->rowText(c.leadHeadRows[k]));
 }
 
-// Every lead end that carries a call gets a line: "- " or "s ", the lead head after it and
-// the number of leads since the line before. The reader counts leads from the row of the
+// Every lead end that carries a call gets a line: its symbol ("- ", "s ", or the letter of
+// a call an inherited opening makes), the lead head after it and the number of leads since
+// the line before. The reader counts leads from the row of the
 // line before, up to a course, so a longer run of plain leads is broken by a "p" line.
 std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, bool* readable) const {
     // The first line shows where the touch starts. The reader takes it as a part end and
@@ -173,7 +181,7 @@ std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, boo
     int i = 0;
     bool rowWritten = false;
     const std::string roundsRow = rounds(stage_);
-    const auto line = [&](const char* mark, std::size_t k) {
+    const auto line = [&](const std::string& mark, std::size_t k) {
         const std::string methods =
             splicedText()
                 ? segmentMethods(std::string_view(c.splices).substr(
@@ -188,7 +196,7 @@ std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, boo
             // count would run on past that line.
             if (k != pairs && readable) *readable = false;
             if (mark[0] != 'p')
-                out += std::string(1, mark[0] == '-' ? 'b' : 's') + std::to_string(i) + " ";
+                out += std::string(1, mark[0] == '-' ? 'b' : mark[0]) + std::to_string(i) + " ";
             out += methods;
             if (mark[0] != 'p' || !methods.empty()) out += kCrLf;
         } else {
@@ -211,7 +219,7 @@ std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, boo
                 line("p ", k + 1);
             continue;
         }
-        line(lower(t) == 'b' ? "- " : "s ", k + 1);
+        line(std::string(1, callSymbol(t)) + " ", k + 1);
     }
     if (i > 0) line("p ", pairs);
     // A lead the touch came round in, after the last lead end, still needs its method.
@@ -358,7 +366,7 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, bool* readable,
                 }
             }
             const std::size_t target = std::min(columns.find(pair[1]), ncols - 1);
-            const bool bob = lower(first) != 's';
+            const bool bob = lower(first) == 'b';
             // A bob repeated at the same position on the same line is counted in one mark,
             // up to 5, the most one symbol can say.
             const bool same = width == 2
@@ -382,7 +390,7 @@ GeneratorRun::layOutColumns(const GeneratedComposition& c, bool* readable,
                     ++col;
                 }
                 lastMark = out.size();
-                out += mark(bob ? '-' : 's');
+                out += mark(callSymbol(first));
                 ++col;
             }
             previous = pair;
