@@ -990,9 +990,11 @@ bool GeneratorRun::searchHeldLeadsAs() {
     loopCrusBelow_ = -1;
     // A failure, counted as the row test counts it, while the touch has `rowsNow` rows;
     // returns whether the run is to stop. Made in place at each of its calls (left to
-    // itself, the compiler calls it, which costs every search some 3 %). Only an event or
-    // the failure limit stops a run between failures: a stop asked for at any other time
-    // (from another thread, or by the listener) brings the count down to one.
+    // itself, the compiler calls it, which costs every search some 3 %). The stop flag is
+    // read only as a failure dispatches the events or reaches the failure limit, where the
+    // run's own code asks for a stop: one asked for before the count is made, or by the
+    // listener, brings the count down to one; one from another thread is seen at the next
+    // event.
     const auto failed = [this](int rowsNow) __attribute__((always_inline)) {
         leadIsTrue_ = false;
         ++failures;
@@ -1064,10 +1066,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
     if constexpr (kLean) {
         // The lean loop (see leanRun_). A lead's record holds its lead head, in `choice` where
         // its next lead end is in leanEnds_ (four times its lead head, and how many it has
-        // offered), in `type` the lead end it rang (kNoChoice while none
-        // is rung) and in `entry` the mark of that lead end's row (a spare mark while none is
-        // rung), so that a withdrawal takes no branch; every lead is a body and one lead-end
-        // row, so where each begins follows from its depth.
+        // offered), in `type` the lead end it rang (kNoChoice while none is rung) and in
+        // `entry` the mark of that lead end's row (a spare mark while none is rung), so that
+        // a withdrawal takes no branch; every lead is a body and one lead-end row, so where
+        // each begins follows from its depth.
         const int rows0 = rows;
         const int step = width + 1;
         std::uint16_t* const rungMark = held + alwaysSetMark_ + 1;
