@@ -237,6 +237,16 @@ def inherited(rng, examples, made_up=False):
         s.append("spliced-methods = " + ", ".join(rng.sample(METHODS[stage], rng.randint(2, 3))))
     sometimes(rng, s, 0.15, lambda: f"optimised = yes\noptimiser-stop = {rng.randint(0, 6)}")
     sometimes(rng, s, 0.1, lambda: "calling = half-lead-number\nbob-leads = all")
+    if made_up and rng.random() < 0.25:
+        # Now and then one of the made-up calling's bobs is another call (w, x, y, z or e),
+        # which the method may not define.
+        rows = [i for i, line in enumerate(s) if line.startswith("composition = ") and
+                "-" in line[len("composition = "):]]
+        if rows:
+            i = rng.choice(rows)
+            line = s[i]
+            at = rng.choice([k for k, ch in enumerate(line) if ch == "-"])
+            s[i] = line[:at] + rng.choice("wxyze") + line[at + 1:]
     return settings_text(s)
 
 
