@@ -237,7 +237,7 @@ def inherited(rng, examples, made_up=False):
         s.append("spliced-methods = " + ", ".join(rng.sample(METHODS[stage], rng.randint(2, 3))))
     sometimes(rng, s, 0.15, lambda: f"optimised = yes\noptimiser-stop = {rng.randint(0, 6)}")
     sometimes(rng, s, 0.1, lambda: "calling = half-lead-number\nbob-leads = all")
-    if made_up and rng.random() < 0.25:
+    if made_up and rng.random() < 0.5:
         # Now and then one of the made-up calling's bobs is another call (w, x, y, z or e),
         # which the method may not define.
         rows = [i for i, line in enumerate(s) if line.startswith("composition = ") and
