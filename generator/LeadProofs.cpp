@@ -1303,7 +1303,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
                         // one is begun and held here, as the method step would.
                         if (metRow == kLeanBeyond && top + 1 < heldEnd) [[likely]] {
                             assert(rows <= wholeUpTo);
-                            longest = std::max(longest, rows);
                             beginLead(target);
                             holdBody(target);
                             if (showLongest()) [[unlikely]] {
