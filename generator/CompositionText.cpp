@@ -163,8 +163,8 @@ std::string GeneratorRun::leadHeadOf(const GeneratedComposition& c, std::size_t 
 
 // Every lead end that carries a call gets a line: its symbol ("- ", "s ", or the letter of
 // a call an inherited opening makes), the lead head after it and the number of leads since
-// the line before. The reader counts leads from the row of the
-// line before, up to a course, so a longer run of plain leads is broken by a "p" line.
+// the line before. The reader counts leads from the row of the line before, up to a course,
+// so a longer run of plain leads is broken by a "p" line.
 std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, bool* readable) const {
     // The first line shows where the touch starts. The reader takes it as a part end and
     // passes over it because it is rounds; any other row (Stedman's "231..." six head) would

@@ -248,10 +248,11 @@ TEST(GeneratorStop, AStopAtABreathLeavesWhatTheRowTestLeaves) {
 }
 
 TEST(GeneratorStop, AStopAsTheLongestTouchIsShownLeavesWhatTheRowTestLeaves) {
-    // The whole-lead loops look at the stop only as they count a failure: one asked for
-    // while the listener is told of a longer touch is seen at the next failure, as the row
-    // test sees it, whether the lead tables' loop runs lean (Cambridge Major, tenors
-    // together; Plain Bob Minor) or keeps marks (Cambridge Minor).
+    // The steps tell the listener of a longer touch as they begin the next lead end, and a
+    // stop it asks for then is made once that lead end is tested, false or true: so too in
+    // the whole-lead loops, whether they run lean (Cambridge Major, tenors together; Plain
+    // Bob Minor) or keep marks (Cambridge Minor), where a true lead end went on to more
+    // leads.
     const char* const searches[] = {
         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
         "split-leads-limit = 0\nmin-length = 1250\nmax-length = 1440\nallowRotations = no\n"

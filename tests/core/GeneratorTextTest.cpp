@@ -455,8 +455,8 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "composition = snap start\nchanges-to-inherit = 0\nbob-positions = all\n"
          "single-positions = W H\nmin-length = 100\nmax-length = 500\nsolutions = 3\n"},
         // An opening's call other than a bob or a single (a call w, x, y, z or e, which
-        // Erin does not define and rings as a plain lead end) is written with its own
-        // letter, in every layout: written as a bob, each text rang a bob there, and false.
+        // Erin does not define but rings all the same) is written with its own letter, in
+        // every layout: written as a bob, each text rang a bob there, and false.
         {"after an Erin opening that starts with a call z, by position",
          "source = inherit\nstage = 7\ncomposition = Triples\ncomposition = z erin\n"
          "composition = snap start\nchanges-to-inherit = 2\nbob-positions = all\n"
@@ -712,8 +712,8 @@ TEST(GeneratorText, EveryLeadEndLayout) {
 }
 
 TEST(GeneratorText, AnOpeningsOwnCallIsWrittenWithItsLetter) {
-    // Erin defines no call y or w: the opening's first lead end rings one (rounds to
-    // 7654321), and the text must make the same call, not a bob, in every layout.
+    // Erin defines no call y: the opening's first lead end rings one all the same (rounds
+    // to 7654321), and the text must make the same call, not a bob, in every layout.
     struct Case {
         const char* settings;
         const char* firstLine; ///< the calling's first line
