@@ -711,11 +711,15 @@ bool GeneratorRun::searchHeldLeads() {
     // bells (split leads and lead-end marks), limits on calls or windows for singles, and
     // bodies held that mark their rows.
     const bool callRules = bobsLimit_ >= 0 || singlesLimit_ >= 0 || singleTargeting_;
-    // The lean loop's kind of run (see leanRun_), with no limits on calls and no windows for
-    // singles, and no loose row in the touch (it rings none, so none appears while it runs).
-    if (leanRun_ && !callRules && looseRowsRung_ == 0)
-        return stage_ == 8 ? searchHeldLeadsAs<true, false, false, false, true>()
-                           : searchHeldLeadsAs<false, false, false, false, true>();
+    // The lean loop's kind of run (see leanRun_), with no loose row in the touch (it rings
+    // none, so none appears while it runs).
+    if (leanRun_ && looseRowsRung_ == 0) {
+        if (stage_ == 8)
+            return callRules ? searchHeldLeadsAs<true, true, false, false, true>()
+                             : searchHeldLeadsAs<true, false, false, false, true>();
+        return callRules ? searchHeldLeadsAs<false, true, false, false, true>()
+                         : searchHeldLeadsAs<false, false, false, false, true>();
+    }
     if (heldBits_) // never on eight bells
         return callRules ? searchHeldLeadsAs<false, true, true, true, false>()
                          : searchHeldLeadsAs<false, false, true, true, false>();
@@ -775,7 +779,7 @@ void GeneratorRun::buildLeanProof(int head) {
 
 template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
 bool GeneratorRun::searchHeldLeadsAs() {
-    static_assert(!kLean || (!kCallRules && !kMarks && !kBits), "the lean loop is of its own kind");
+    static_assert(!kLean || (!kMarks && !kBits), "the lean loop is of its own kind");
     const int c0 = callDepth_;
     const int d0 = methodDepth_ + 1;
     const auto pairs0 = static_cast<std::size_t>(c0);
@@ -818,7 +822,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
     const bool finishCovered = coveredRow_[static_cast<std::size_t>(finishRow)] != 0;
     const int wholeUpTo = genMax - width; // a body begun after at most this many rows is within
     const int bobsLimit = bobsLimit_, singlesLimit = singlesLimit_;
-    const bool countCalls = kCallRules && (bobsLimit >= 0 || singlesLimit >= 0);
+    // The lean loop counts the calls for its limits alone: the run's counts are written out
+    // from its leads' records, as where nothing limits them.
+    const bool limitCalls = kCallRules && (bobsLimit >= 0 || singlesLimit >= 0);
+    const bool countCalls = limitCalls && !kLean;
     const bool singleTargeting = singleTargeting_;
     constexpr bool callRules = kCallRules;
     const std::array<SingleWindow, 2> windows = singleWindows_;
@@ -1099,6 +1106,25 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const auto endRowOf = [info](const HeldLead& L, int type) {
             return static_cast<int>(info[L.head].end[static_cast<std::size_t>(type - kPlain)]);
         };
+        // Whether the limits on calls and the windows for singles allow a lead end of this
+        // type, its row the `r`-th of the touch.
+        const auto callAllowed = [&](int type, int r) {
+            if (type == kBob) return bobsLimit < 0 || bobs < bobsLimit;
+            if (type != kSingle) return true;
+            if (singlesLimit >= 0 && singles >= singlesLimit) return false;
+            if (!singleTargeting) return true;
+            const SingleWindow& a = windows[0];
+            const SingleWindow& b = windows[1];
+            return !(r < a.from || (r > a.to && r < b.from) || r > b.to);
+        };
+        // A lead end rung: its type, counted towards the limits.
+        const auto takeType = [&](HeldLead& L, int type) {
+            L.type = static_cast<std::uint8_t>(type);
+            if (limitCalls) {
+                bobs += type == kBob;
+                singles += type == kSingle;
+            }
+        };
         [[maybe_unused]] const auto marksAgree = [this, state, rungMark] {
             for (int h = 0; h < leadHeads_; ++h)
                 if ((rungMark[h] != 0) != (state[headRow_[static_cast<std::size_t>(h)]] != 0))
@@ -1263,6 +1289,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     rungMark[was.entry] = 0;
                     was.entry = spareMark;
                     rows = rows0 + top * step + width;
+                    if (limitCalls) {
+                        bobs -= was.type == kBob;
+                        singles -= was.type == kSingle;
+                    }
                     was.type = kNoChoice;
                 }
                 withdraw = true;
@@ -1277,9 +1307,17 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     continue;
                 }
                 ++L.choice;
+                const int type = offer & 3;
+                if constexpr (callRules) {
+                    // A lead end the limits or the windows for singles do not allow is passed
+                    // over, as the steps pass over it, untried.
+                    if (!callAllowed(type, rows + 1)) {
+                        withdraw = false;
+                        continue;
+                    }
+                }
                 ++endsTried;
                 atLeadEnd_ = true;
-                const int type = offer & 3;
                 const int target = (offer >> 2) - 4;
                 const int r = rows;
                 ++tried;
@@ -1298,7 +1336,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                         rows = r + 1;
                         rungMark[target] = 1;
                         L.entry = target;
-                        L.type = static_cast<std::uint8_t>(type);
+                        takeType(L, type);
                         // Most bodies are true to their end, within the length limit: such a
                         // one is begun and held here, as the method step would.
                         if (metRow == kLeanBeyond && top + 1 < heldEnd) [[likely]] {
@@ -1353,7 +1391,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     rows = r + 1;
                     rungMark[finishHead] = 1;
                     L.entry = finishHead;
-                    L.type = static_cast<std::uint8_t>(type);
+                    takeType(L, type);
                     if (rows > genMax) {
                         if (failed(rows)) {
                             writeOut();

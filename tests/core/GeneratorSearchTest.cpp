@@ -226,6 +226,19 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "bob-positions = all\nsingle-positions = B I F V M W H\nparts = 2\n"
          "total-length = 448\nfixed-bells = none\nfinishing-change = 12476358\n"
          "splicing = yes\nsolutions = 3\nspliced-methods = cambridge, pudsey, yorkshire\n"},
+        // The lean loop with limits on the calls and windows for singles: a lead end they
+        // do not allow is passed over untried, and the counts follow each lead end rung.
+        {"Cambridge Major, tenors together, bobs and singles limited",
+         "stage = major\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+         "split-leads-limit = 0\nbobs-limit = 9\nsingles-limit = 2\nmin-length = 1250\n"
+         "max-length = 1440\nsolutions = 30\n"},
+        {"Plain Bob Minor, singles in windows only",
+         "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = all\n"
+         "single-windows = 50-200 400-600\nmin-length = 300\nmax-length = 720\n"
+         "solutions = 80\n"},
+        {"Plain Bob Minor, one single, stopped by its failure count",
+         "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = W H\n"
+         "singles-limit = 1\nstop = failures\nfailures = 4000\n"},
         {"Yorkshire Major, tenors together, stopped by its failure count",
          "stage = major\nmethod = yorkshire\nbob-positions = all\nsingle-positions = H\n"
          "split-leads-limit = 0\nstop = failures\nfailures = 5000\nmin-length = 1000\n"
