@@ -387,12 +387,13 @@ void Parser::endLine() {
 bool Parser::claim(std::string kind, int words) {
     recognised_ = true;
     wordsConsumed_ = words;
-    // The words used with this one are the next ones on the line, runs of spaces between
-    // them counted as the driver counts them (a column each, no word).
+    // The words used with this one are those among the line's next `words` - 1 entries, as
+    // the driver marks them done: an empty entry (a second space in a row) is a column and
+    // no word, but it is one of the entries the recogniser read.
     WordPosition at = wordInHand_;
     int column = wordColumn_ + static_cast<int>(word_.size()) + 1;
     for (int i = wordIndex_ + 1, left = words - 1;
-         left > 0 && i < static_cast<int>(lineWords_.size()); ++i) {
+         left > 0 && i < static_cast<int>(lineWords_.size()); ++i, --left) {
         const std::string_view ahead = lineWords_[static_cast<std::size_t>(i)];
         if (ahead.empty()) {
             ++column;
@@ -400,7 +401,6 @@ bool Parser::claim(std::string kind, int words) {
         }
         at.length = column + static_cast<int>(ahead.size()) - at.column;
         column += static_cast<int>(ahead.size()) + 1;
-        --left;
     }
     claimed_.push_back(
         ClaimedWord{pass_, wordNumber_, std::string(word_), kind, at, offeringToCalling_});

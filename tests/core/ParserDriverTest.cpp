@@ -181,6 +181,22 @@ TEST_F(ParserDriver, AWordListEndingInASpaceLeavesTheNextLineAlone) {
     EXPECT_FALSE(withList.empty());
 }
 
+TEST_F(ParserDriver, AClaimSpansTheEntriesItsRecogniserRead) {
+    // "b*=w in part  minor": the swapped calls take four entries, the fourth (their parts)
+    // the empty one between the two spaces. "minor" is the next word (it sets the stage), so
+    // the claim must end at "part": a text without the claim (an inherited opening's, in
+    // every touch the generator lists) kept the stage's word out, and rang Major.
+    parseLines({"major cambridge", "b*=w in part  minor"});
+    expectClean();
+    EXPECT_EQ(model.stage, 6);
+    const auto swap = std::find_if(parser.claimedWords().begin(), parser.claimedWords().end(),
+                                   [](const ClaimedWord& w) { return w.kind == "Gswapcalls"; });
+    ASSERT_NE(swap, parser.claimedWords().end());
+    EXPECT_EQ(swap->at, (WordPosition{2, 1, 12}));
+    EXPECT_EQ(textWithoutWords("major cambridge\nb*=w in part  minor\n", {swap->at}),
+              "major cambridge\r\nminor\r\n");
+}
+
 TEST_F(ParserDriver, LineEndsOfEveryKindGiveTheSameModel) {
     const std::string lines[] = {"major cambridge ; a remark", "W B H", "-   s", "  - 15738264",
                                  "s5,8 home"};
