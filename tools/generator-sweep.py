@@ -159,10 +159,10 @@ def own_options(rng):
 
 
 def tenors_together(rng):
-    """Major with the tenors together, calls by position, no call limits and no rows marked
-    (excluded or crossed): the searches of the lean whole-lead loop, with the settings that
-    change what it meets (lengths and their limits, start and finish rows, opening calls,
-    rotations, criteria, named rows, a stop by failures)."""
+    """Major with the tenors together, calls by position and no rows marked (excluded or
+    crossed): the searches of the lean whole-lead loop, with the settings that change what it
+    meets (lengths and their limits, start and finish rows, opening calls, rotations,
+    criteria, named rows, a stop by failures, limits on the calls, windows for singles)."""
     method = rng.choice(METHODS[8])
     s = ["stage = 8", f"method = {method}", "split-leads-limit = 0",
          "bob-positions = " + rng.choice(["all", "all", positions(rng)]),
@@ -186,6 +186,14 @@ def tenors_together(rng):
     sometimes(rng, s, 0.1, lambda: "require = " + rng.choice(["queens", "back-rounds"]))
     sometimes(rng, s, 0.15, lambda: f"stop = failures\nfailures = {rng.randint(1, 200000)}")
     s.append(f"solutions = {rng.choice([10, 50, 200])}")
+    # Later additions, drawn last so that the settings above stay as they were for each seed:
+    # limits on the calls and windows for singles, which the lean loop now keeps as well.
+    sometimes(rng, s, 0.2, lambda: f"bobs-limit = {rng.randint(0, 20)}")
+    sometimes(rng, s, 0.2, lambda: f"singles-limit = {rng.randint(0, 4)}")
+    if rng.random() < 0.15:
+        a = rng.randint(0, 600)
+        s.append(f"single-windows = {a}-{a + rng.randint(0, 400)}" +
+                 rng.choice(["", f" {a + 500}-{a + 900}"]))
     return settings_text(s)
 
 
