@@ -25,9 +25,9 @@ constexpr const char* kSettings = "stage = 6\nmethod = plain\nbobPositions = W H
                                   "singlePositions = W H\nminLength = 720\nmaxLength = 720\n"
                                   "allowRotations = no\nsolutionsWanted = 100\n";
 
-GeneratorSettings settings() {
+GeneratorSettings settings(const char* text = kSettings) {
     GeneratorSettings s;
-    EXPECT_EQ(readGeneratorSettings(kSettings, s), "");
+    EXPECT_EQ(readGeneratorSettings(text, s), "");
     return s;
 }
 
@@ -237,8 +237,7 @@ TEST(GeneratorStop, AStopAtABreathLeavesWhatTheRowTestLeaves) {
     };
     for (const char* text : searches) {
         SCOPED_TRACE(text);
-        GeneratorSettings s;
-        ASSERT_EQ(readGeneratorSettings(text, s), "");
+        const GeneratorSettings s = settings(text);
         for (const long at : {1L, 2L, 3L, 5L, 8L, 13L, 21L, 34L, 55L}) {
             SCOPED_TRACE("stopped at breath " + std::to_string(at));
             const BothWays runs(s, [at](SearchRun& run) { run.pump.stopAt = at; });
@@ -263,8 +262,7 @@ TEST(GeneratorStop, AStopAsTheLongestTouchIsShownLeavesWhatTheRowTestLeaves) {
     };
     for (const char* text : searches) {
         SCOPED_TRACE(text);
-        GeneratorSettings s;
-        ASSERT_EQ(readGeneratorSettings(text, s), "");
+        const GeneratorSettings s = settings(text);
         int told = 0;
         {
             SearchRun whole;
