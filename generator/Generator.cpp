@@ -695,9 +695,14 @@ bool GeneratorRun::buildMethodStack() {
             const int record = std::atoi(entry.c_str() + 3);
             const int copy = model_.methods[record].generatorCopy;
             if (copy == 0) continue;
-            if (std::find(blocks[0].begin(), blocks[0].end(), copy) == blocks[0].end())
+            // Each method once: a hundred leads of one method first (a line of a hundred
+            // "E"s) filled the list with it, and what it left out (Stedman after them) was
+            // spliced but not known to the rest of the run (which then wrote Stedman under
+            // column headings, and the reader rang other touches).
+            if (std::find(blocks[0].begin(), blocks[0].end(), copy) == blocks[0].end()) {
                 blocks[0].push_back(copy);
-            if (splicedList_.size() < 100) splicedList_.push_back(copy);
+                if (splicedList_.size() < 100) splicedList_.push_back(copy);
+            }
         }
     }
     // A spliced opening must be followed by a spliced search, or its method letters would be

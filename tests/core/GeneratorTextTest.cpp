@@ -469,6 +469,18 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "source = inherit\nstage = 7\ncomposition = Triples\ncomposition = y erin\n"
          "changes-to-inherit = 2\nbob-positions = all\nsingle-positions = W\n"
          "output = all-part-ends\nmin-length = 100\nmax-length = 800\nsolutions = 3\n"},
+        // A text spliced by a line of a hundred leads of Erin and then Stedman: the run's
+        // list of the methods in use took the first hundred splices, Erin each time, so
+        // Stedman was spliced but left out of it, and its touches were written under
+        // column headings, which the reader rings in other sixes (a third as long).
+        {"after a text of a hundred leads of Erin spliced with Stedman",
+         "source = inherit\nstage = 7\ncomposition = Triples\ncomposition = "
+         "EEEEEEEEEEEEEEEEEEEEEEEEE"
+         "EEEEEEEEEEEEEEEEEEEEEEEEE"
+         "EEEEEEEEEEEEEEEEEEEEEEEEE"
+         "EEEEEEEEEEEEEEEEEEEEEEEEE"
+         " Stedman\nbob-positions = B I F V M W H\nmin-length = 100\nmax-length = 858\n"
+         "splicing = yes\nsolutions = 1\n"},
         {"after a Stedman text that starts with a call, nothing rung",
          "source = inherit\nstage = triples\ncomposition = Triples\n"
          "composition = stedman\ncomposition = start=call\nchanges-to-inherit = 0\n"
