@@ -1070,6 +1070,33 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 heldWords[static_cast<std::size_t>(h / 64)] |= std::uint64_t{1} << (h % 64);
     }
 
+    // Whether the limits on calls and the windows for singles allow a lead end of this type,
+    // its row the `r`-th of the touch.
+    const auto callAllowed = [&](int type, int r) {
+        if (type == kBob) return bobsLimit < 0 || bobs < bobsLimit;
+        if (type != kSingle) return true;
+        if (singlesLimit >= 0 && singles >= singlesLimit) return false;
+        if (!singleTargeting) return true;
+        const SingleWindow& a = windows[0];
+        const SingleWindow& b = windows[1];
+        return !(r < a.from || (r > a.to && r < b.from) || r > b.to);
+    };
+    // A lead end rung, and withdrawn: its type, counted towards the limits.
+    const auto takeType = [&](HeldLead& L, int type) {
+        L.type = static_cast<std::uint8_t>(type);
+        if (limitCalls) {
+            bobs += type == kBob;
+            singles += type == kSingle;
+        }
+    };
+    const auto dropType = [&](HeldLead& L) {
+        if (limitCalls) {
+            bobs -= L.type == kBob;
+            singles -= L.type == kSingle;
+        }
+        L.type = kNoChoice;
+    };
+
     if constexpr (kLean) {
         // The lean loop (see leanRun_). A lead's record holds its lead head, in `choice` where
         // its next lead end is in leanEnds_ (four times its lead head, and how many it has
@@ -1105,25 +1132,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
         };
         const auto endRowOf = [info](const HeldLead& L, int type) {
             return static_cast<int>(info[L.head].end[static_cast<std::size_t>(type - kPlain)]);
-        };
-        // Whether the limits on calls and the windows for singles allow a lead end of this
-        // type, its row the `r`-th of the touch.
-        const auto callAllowed = [&](int type, int r) {
-            if (type == kBob) return bobsLimit < 0 || bobs < bobsLimit;
-            if (type != kSingle) return true;
-            if (singlesLimit >= 0 && singles >= singlesLimit) return false;
-            if (!singleTargeting) return true;
-            const SingleWindow& a = windows[0];
-            const SingleWindow& b = windows[1];
-            return !(r < a.from || (r > a.to && r < b.from) || r > b.to);
-        };
-        // A lead end rung: its type, counted towards the limits.
-        const auto takeType = [&](HeldLead& L, int type) {
-            L.type = static_cast<std::uint8_t>(type);
-            if (limitCalls) {
-                bobs += type == kBob;
-                singles += type == kSingle;
-            }
         };
         [[maybe_unused]] const auto marksAgree = [this, state, rungMark] {
             for (int h = 0; h < leadHeads_; ++h)
@@ -1289,11 +1297,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     rungMark[was.entry] = 0;
                     was.entry = spareMark;
                     rows = rows0 + top * step + width;
-                    if (limitCalls) {
-                        bobs -= was.type == kBob;
-                        singles -= was.type == kSingle;
-                    }
-                    was.type = kNoChoice;
+                    dropType(was);
                 }
                 withdraw = true;
                 HeldLead& L = lead[top];
@@ -1628,30 +1632,13 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     }
                     rows = entryCount;
                 }
-                if (countCalls) {
-                    if (was.type == kBob) --bobs;
-                    if (was.type == kSingle) --singles;
-                }
-                was.type = kNoChoice;
+                dropType(was);
             }
             withdraw = true;
             HeldLead& L = lead[top];
             int type = choices[L.choice++];
-            while (callRules && type != kNoChoice) {
-                bool allowed = true;
-                if (type == kSingle) {
-                    if (singlesLimit >= 0 && singles >= singlesLimit) allowed = false;
-                    if (singleTargeting) {
-                        const int r = rows + 1;
-                        const SingleWindow& a = windows[0];
-                        const SingleWindow& b = windows[1];
-                        if (r < a.from || (r > a.to && r < b.from) || r > b.to) allowed = false;
-                    }
-                }
-                if (type == kBob && bobsLimit >= 0 && bobs >= bobsLimit) allowed = false;
-                if (allowed) break;
+            while (callRules && type != kNoChoice && !callAllowed(type, rows + 1))
                 type = choices[L.choice++];
-            }
             if (type == kNoChoice) {
                 // No lead end left: the entry goes, and its lead's body with it.
                 held[L.head] = 0;
@@ -1671,14 +1658,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 continue;
             }
             ++endsTried;
-            // Taking the lead end: its type, counted towards the limits.
-            const auto takeIt = [&] {
-                L.type = static_cast<std::uint8_t>(type);
-                if (countCalls) {
-                    if (type == kBob) ++bobs;
-                    if (type == kSingle) ++singles;
-                }
-            };
             atLeadEnd_ = true;
             const LeadHeadInfo& from = info[L.head];
             const auto t = static_cast<std::size_t>(type - kPlain);
@@ -1694,7 +1673,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 bad = bad || headInHeldBody(next);
                 if (!bad) {
                     rows = ringLeadEndRow(row, word, r);
-                    takeIt();
+                    takeType(L, type);
                     if (rows <= genMax) {
                         longest = std::max(longest, rows);
                         leadIsTrue_ = true;
@@ -1711,7 +1690,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 // is to be withdrawn.
                 rung[r + 1] = row;
                 if (failed(rows)) {
-                    takeIt();
+                    takeType(L, type);
                     return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                 }
                 withdraw = false;
@@ -1728,14 +1707,14 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 if (bad) {
                     rung[r + 1] = row;
                     if (failed(rows)) {
-                        takeIt();
+                        takeType(L, type);
                         return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
                     }
                     withdraw = false;
                     continue;
                 }
                 rows = ringLeadEndRow(row, word, r);
-                takeIt();
+                takeType(L, type);
                 if (rows > genMax) {
                     if (failed(rows)) {
                         return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
@@ -1768,7 +1747,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 ++tried;
                 rung[r + 1] = row;
                 if (failed(rows)) {
-                    takeIt();
+                    takeType(L, type);
                     split += from.apart[t];
                     L.apart = from.apart[t];
                     return stopAtLeadEnd(counters(), cleanNodes, cleanPairs, row);
@@ -1776,7 +1755,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 withdraw = false;
                 continue;
             }
-            takeIt();
+            takeType(L, type);
             next = from.endHead[t];
             if constexpr (eight) {
                 split += from.apart[t];
