@@ -695,10 +695,9 @@ bool GeneratorRun::buildMethodStack() {
             const int record = std::atoi(entry.c_str() + 3);
             const int copy = model_.methods[record].generatorCopy;
             if (copy == 0) continue;
-            // Each method once: a hundred leads of one method first (a line of a hundred
-            // "E"s) filled the list with it, and what it left out (Stedman after them) was
-            // spliced but not known to the rest of the run (which then wrote Stedman under
-            // column headings, and the reader rang other touches).
+            // Each method once, in the order first met: the list holds a hundred, and a
+            // method spliced but missing from it would be unknown to the rest of the run
+            // (which writes Stedman, for one, lead end by lead end, not under headings).
             if (std::find(blocks[0].begin(), blocks[0].end(), copy) == blocks[0].end()) {
                 blocks[0].push_back(copy);
                 if (splicedList_.size() < 100) splicedList_.push_back(copy);
