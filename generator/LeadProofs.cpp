@@ -79,9 +79,20 @@ void GeneratorRun::startLeadProofs() {
     const int slots = static_cast<int>(slotMethod_.size());
 
     // The lead heads: every row the search can start a body at, from the first lead head
-    // and those of the touch so far, through the plain, bob and single lead ends of every
-    // method. With the tenors kept together a lead end that parts them can never be taken.
-    // (A row missed here is merely proved row by row.)
+    // and those of the touch so far, through the lead ends of every method of the types
+    // that some lead end is offered (a search without singles never reaches the lead heads
+    // that only a single leads to, half of them in Surprise Major with the tenors together,
+    // and their bodies would only lengthen every list). With the tenors kept together a
+    // lead end that parts them can never be taken. (A row missed here is merely proved row
+    // by row.)
+    std::array<bool, 3> typeOffered{true, false, false}; // plain, bob, single
+    for (int slotIndex = 1; slotIndex <= 3; ++slotIndex)
+        for (int key = 1; key <= kChoiceKeys; ++key) {
+            const int type =
+                choiceTable_[static_cast<std::size_t>(slotIndex)][static_cast<std::size_t>(key)];
+            if (type >= kPlain && type <= kSingle)
+                typeOffered[static_cast<std::size_t>(type - kPlain)] = true;
+        }
     headNumber_.assign(static_cast<std::size_t>(rows) + 1, -1);
     headRow_.clear();
     const bool keepTenors = stage_ == 8 && splitLimit_ == 0;
@@ -100,6 +111,7 @@ void GeneratorRun::startLeadProofs() {
             LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(slotMethod_[slot])];
             const std::uint16_t* lead = leadRowsFrom(body, head);
             for (int type = 0; type < 3; ++type) {
+                if (!typeOffered[static_cast<std::size_t>(type)]) continue;
                 const std::uint16_t* end = lead + body.width + type * body.calls;
                 bool parts = false;
                 for (int j = 0; j < body.calls; ++j) parts = parts || end[j + 3 * body.calls] != 0;
@@ -211,27 +223,6 @@ void GeneratorRun::startLeadProofs() {
     heldSearch_ = slots == 1 && !splicing_ && parts_ == 1 &&
                   leadBodies_[static_cast<std::size_t>(slotMethod_[0])].calls == 1 &&
                   leadHeadInfo_[0].place > 0;
-    // The lean loop: every lead end of every lead head is one the loop's own steps take (to a
-    // lead head with the tenors as they were, to the finish row, or parting the tenors beyond
-    // the limit), no row is statically marked (so a body's own rows that the lists read are
-    // all lead heads), and its lead ends are chosen by the observation bell's place. Its
-    // list reads the bodies that hold a lead head at every lead end, which costs more than
-    // marks on their rows where a lead head lies in more than two bodies on average
-    // (Cambridge Minor: three; Plain Bob Minor: one).
-    leanRun_ = heldSearch_ && !byLeadNumber_ && heldBy_.size() <= 2 * heads &&
-               leadHeld_.size() <= kMaxLeanMark && 4 * heads <= kMaxLeanMark;
-    for (std::size_t h = 0; h < heads && leanRun_; ++h)
-        for (const std::int32_t q : leadHeadInfo_[h].quickHead)
-            if (q == -1) leanRun_ = false;
-    for (int r = 0; r < rows && leanRun_; ++r)
-        if (rowState_[static_cast<std::size_t>(r)] & rowbits::kStatic) leanRun_ = false;
-    // Otherwise, where each lead head lies in one or more bodies on average (Minor), the
-    // whole-lead loop tests a lead end against the bodies held from marks on the rows they
-    // hold; or else from the short list of the bodies that hold it. (The steps read the
-    // lists either way.)
-    heldMarks_ = heldSearch_ && !leanRun_ && heldBy_.size() >= heads;
-    heldBits_ = heldMarks_ && stage_ != 8 && leads <= kBitLeads;
-    proofBits_.assign(heldBits_ ? kBitWords * leads : 0, 0);
     if (heldSearch_) {
         heldLeads_.assign(static_cast<std::size_t>(kMaxNodes) + 1, HeldLead{});
         // For each lead, the first from it on whose schedule does not offer the method first.
@@ -252,6 +243,32 @@ void GeneratorRun::startLeadProofs() {
                                                   : choiceTable_[static_cast<std::size_t>(slot)]
                                                                 [static_cast<std::size_t>(key)]);
     }
+    // The lean loop: every lead end offered at every lead head is one the loop's own steps
+    // take (to a lead head with the tenors as they were, to the finish row, or parting the
+    // tenors beyond the limit), no row is statically marked (so a body's own rows that the
+    // lists read are all lead heads), and its lead ends are chosen by the observation bell's
+    // place. Its list reads the bodies that hold a lead head at every lead end, which costs
+    // more than marks on their rows where a lead head lies in more than two bodies on
+    // average (Cambridge Minor: three; Plain Bob Minor: one).
+    leanRun_ = heldSearch_ && !byLeadNumber_ && heldBy_.size() <= 2 * heads &&
+               leadHeld_.size() <= kMaxLeanMark && 4 * heads <= kMaxLeanMark;
+    for (std::size_t h = 0; h < heads && leanRun_; ++h) {
+        const LeadHeadInfo& info = leadHeadInfo_[h];
+        const auto& offered = heldChoices_[static_cast<std::size_t>(info.place)];
+        for (std::size_t c = 1; c <= 3; ++c)
+            if (offered[c] != kNoChoice &&
+                info.quickHead[static_cast<std::size_t>(offered[c] - kPlain)] == -1)
+                leanRun_ = false;
+    }
+    for (int r = 0; r < rows && leanRun_; ++r)
+        if (rowState_[static_cast<std::size_t>(r)] & rowbits::kStatic) leanRun_ = false;
+    // Otherwise, where each lead head lies in one or more bodies on average (Minor), the
+    // whole-lead loop tests a lead end against the bodies held from marks on the rows they
+    // hold; or else from the short list of the bodies that hold it. (The steps read the
+    // lists either way.)
+    heldMarks_ = heldSearch_ && !leanRun_ && heldBy_.size() >= heads;
+    heldBits_ = heldMarks_ && stage_ != 8 && leads <= kBitLeads;
+    proofBits_.assign(heldBits_ ? kBitWords * leads : 0, 0);
     finishHead_ = headNumber_[static_cast<std::size_t>(genFinishRow_)];
     leanMarks_.clear();
     leanRows_.clear();

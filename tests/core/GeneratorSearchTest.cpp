@@ -226,6 +226,14 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "bob-positions = all\nsingle-positions = B I F V M W H\nparts = 2\n"
          "total-length = 448\nfixed-bells = none\nfinishing-change = 12476358\n"
          "splicing = yes\nsolutions = 3\nspliced-methods = cambridge, pudsey, yorkshire\n"},
+        // A search without singles keeps only the lead heads that plain leads and bobs
+        // reach, from those of the touch so far: here the lead heads after an inherited
+        // single, which the bobs then keep to.
+        {"Cambridge Major, tenors together, bobs only after an inherited single",
+         "source = inherit\nstage = 8\ncomposition = Cambridge Major\ncomposition = M W H\n"
+         "composition = -    s\ncomposition = -\nchanges-to-inherit = 448\n"
+         "bob-positions = all\nsingle-positions = none\nsplit-leads-limit = 0\n"
+         "min-length = 1000\nmax-length = 1500\nsolutions = 20\n"},
         // The lean loop with limits on the calls and windows for singles: a lead end they
         // do not allow is passed over untried, and the counts follow each lead end rung.
         {"Cambridge Major, tenors together, bobs and singles limited",
