@@ -513,11 +513,15 @@ private:
     static constexpr std::uint16_t kLeanBeyond = 0xFFFFu; ///< the row of the list's last mark
     static constexpr std::size_t kMaxLeanMark = 0xFFFEu;
     std::vector<std::int32_t> leanStart_;
+    std::vector<std::uint8_t> leanNamed_; ///< the leads a lean list names, as it is made
     std::vector<std::uint32_t> leanLeadEnd_;
     /// [head * 4 + c]: the c-th lead end offered from that lead head, as type | (target + 4)
     /// << 2, where the target is the lead head reached, kFinishRow or kPartsTenors; 0 after
     /// the last.
     std::vector<std::int32_t> leanEnds_;
+    /// [head * 4 + c]: where the list of the lead head that lead end reaches starts, so that
+    /// the loop reads it in one step from the lead end.
+    std::vector<std::int32_t> leanEndList_;
     int finishHead_ = -1; ///< the finish row's lead-head number, or -1
     /// The evaluation of a touch that comes round asks whether a few rows are in it: the
     /// user rows are marked (`askedRow_` is 1 for those, `askedAny_` says whether there are

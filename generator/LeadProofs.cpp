@@ -288,6 +288,7 @@ void GeneratorRun::startLeadProofs() {
     // One whose body the tables cannot prove gets the list that is the always-set mark at
     // row 0, which no other list holds.
     if (leanRun_) {
+        leanNamed_.assign(heads, 0);
         leanMarks_.push_back(static_cast<std::uint16_t>(alwaysSetMark_));
         leanRows_.push_back(0);
         for (std::size_t h = 0; h < heads; ++h) {
@@ -298,6 +299,10 @@ void GeneratorRun::startLeadProofs() {
                 leanStart_[h] = 0;
         }
     }
+    leanEndList_.assign(leanEnds_.size(), 0);
+    for (std::size_t e = 0; e < leanEnds_.size(); ++e)
+        if (const int target = (leanEnds_[e] >> 2) - 4; leanEnds_[e] != 0 && target >= 0)
+            leanEndList_[e] = leanStart_[static_cast<std::size_t>(target)];
     // The whole bodies the touch holds so far are held in the tables from now on (a search
     // keeps its first leads for a long time, and as loose rows they would send every lead
     // that meets them to the row test); the rest stays loose. A body is whole only when it
@@ -342,7 +347,9 @@ void GeneratorRun::releaseLeadProofs() {
     leanRows_ = {};
     leanStart_ = {};
     leanLeadEnd_ = {};
+    leanNamed_ = {};
     leanEnds_ = {};
+    leanEndList_ = {};
     headNumber_ = {};
     headRow_ = {};
     coveredRow_ = {};
@@ -757,6 +764,14 @@ bool GeneratorRun::searchHeldLeads() {
 // The lean list of lead head `head`, from its body's list (which must be made): row 0 the
 // marks of its own row and of the bodies that hold it, then the body's leads and its own rows
 // (all lead heads in a lean run) merged in the order of the body's rows.
+//
+// Each lead other than the start row's is named once, by its body's mark, at the first row
+// where it meets this lead: while the loop reads a list, a lead head's row is rung exactly
+// when the body from it is held (the row before every body held is its lead head, and every
+// row of the touch but its start row is rung; a lead end is rung only as the loop goes on to
+// the body after it, or withdraws it at once). So the row and the body of such a lead are
+// one entry. The start row is not rung while its body is held, so its row and body keep
+// marks of their own.
 void GeneratorRun::buildLeanProof(int head) {
     const auto h = static_cast<std::size_t>(head);
     const ProofIndex& p = proofIndex_[h];
@@ -766,12 +781,25 @@ void GeneratorRun::buildLeanProof(int head) {
         leanMarks_.push_back(static_cast<std::uint16_t>(mark));
         leanRows_.push_back(row == kBeyondAnyRow ? kLeanBeyond : static_cast<std::uint16_t>(row));
     };
-    const auto rungMark = [this](int lh) {
-        return alwaysSetMark_ + 1 + static_cast<std::size_t>(lh);
+    const int startHead = headNumber_[static_cast<std::size_t>(startRow_)];
+    std::vector<std::uint8_t>& named = leanNamed_; // all clear between lists
+    // The lead from lead head `lh`, met at `row` by its body (or, by its row, as `byRow`).
+    const auto meet = [&](int lh, std::uint32_t row, bool byRow) {
+        if (lh == startHead) {
+            add(byRow ? alwaysSetMark_ + 1 + static_cast<std::size_t>(lh)
+                      : static_cast<std::size_t>(lh),
+                row);
+            return;
+        }
+        std::uint8_t& seen = named[static_cast<std::size_t>(lh)];
+        if (seen) return; // met before, at an earlier row
+        seen = 1;
+        add(static_cast<std::size_t>(lh), row);
     };
     leanStart_[h] = static_cast<std::int32_t>(leanMarks_.size());
-    add(rungMark(head), 0);
-    for (std::uint32_t j = heldByStart_[h]; j < heldByStart_[h + 1]; ++j) add(heldBy_[j], 0);
+    meet(head, 0, true);
+    for (std::uint32_t j = heldByStart_[h]; j < heldByStart_[h + 1]; ++j)
+        meet(static_cast<int>(heldBy_[j]), 0, false);
     leanLeadEnd_[h] =
         static_cast<std::uint32_t>(leanMarks_.size()) - static_cast<std::uint32_t>(leanStart_[h]);
     const LeadProofEntry* a = proofPool_.data() + p.start;
@@ -779,12 +807,12 @@ void GeneratorRun::buildLeanProof(int head) {
     const LeadProofEntry* b = aEnd + 1;
     while (a != aEnd || b->row != kBeyondAnyRow) {
         if (a != aEnd && a->row <= b->row) {
-            add(a->index, a->row);
+            meet(static_cast<int>(a->index), a->row, false);
             ++a;
         } else {
             const int other = headNumber_[b->index];
             assert(other >= 0);
-            add(rungMark(other), b->row);
+            meet(other, b->row, true);
             ++b;
         }
     }
@@ -792,6 +820,8 @@ void GeneratorRun::buildLeanProof(int head) {
     // finish mark, found when no row before it is in the touch.
     if (p.finishAt != 0) add(finishMark(), p.finishAt);
     add(alwaysSetMark_, kBeyondAnyRow);
+    for (auto e = static_cast<std::size_t>(leanStart_[h]); e < leanMarks_.size(); ++e)
+        if (leanMarks_[e] < named.size()) named[leanMarks_[e]] = 0;
 }
 
 template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
@@ -1033,12 +1063,13 @@ bool GeneratorRun::searchHeldLeadsAs() {
     // lead end and look at the stop once that lead end's row is tested, so a stop that the
     // listener asks for then is made at the next failure (the count is brought down to one)
     // or, where the lead end is true, by the method step after it (`stopAsked`). Returns
-    // true when the listener has asked for a stop.
+    // true when the listener has asked for a stop. (What is not made in place is handed the
+    // counters, so that they stay in registers.)
     bool stopAsked = false;
-    const auto tellLongest = [&, this ]() __attribute__((noinline, cold)) {
-        longestShown_ = longest;
+    const auto tellLongest = [ this, &sync ](const Counters& c) __attribute__((noinline, cold)) {
+        longestShown_ = c.longest;
         if (!listener) return false;
-        sync(counters());
+        sync(c);
         listener->longestReached(longestShown_);
         if (!stopRequested.load(std::memory_order_relaxed)) return false;
         heldFailuresToEvent_ = 1;
@@ -1046,7 +1077,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
     };
     const auto showLongest = [&, this] {
         if (longest > longestShown_) [[unlikely]]
-            return tellLongest();
+            return tellLongest(counters());
         return false;
     };
     // The lead end this loop began above is the call step's to withdraw: the loop hands back.
@@ -1060,15 +1091,17 @@ bool GeneratorRun::searchHeldLeadsAs() {
     // A touch come round at the lead end of lead `top`, with the stacks written out: it is
     // evaluated, and the counters are read back from the run, as an evaluation moves them.
     // Returns whether the run is to stop.
-    const auto evaluateAtLeadEnd = [&, this] {
+    const auto evaluateAtLeadEnd = [this, d0](int atTop) {
         atLeadHead_ = true;
-        comeRound(loopCrus(d0, top + 1));
+        comeRound(loopCrus(d0, atTop + 1));
         atLeadHead_ = false;
+        heldFailuresToEvent_ = failuresToEvent();
+        return stopRequested.load(std::memory_order_relaxed);
+    };
+    const auto readBack = [&, this] {
         rows = rowsRung_;
         longest = longestReached_;
         tried = rowsTried;
-        heldFailuresToEvent_ = failuresToEvent();
-        return stopRequested.load(std::memory_order_relaxed);
     };
 
     // The rows of the body from lead head `h`.
@@ -1127,7 +1160,19 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const int spareMark = leadHeads_ + 1; // past the finish mark, read by no list
         for (int h = 0; h < leadHeads_; ++h)
             rungMark[h] = state[headRow_[static_cast<std::size_t>(h)]] != 0 ? 1 : 0;
+        // The lists name a lead by its body alone (see buildLeanProof): here, as everywhere
+        // the loop reads them, a lead head's row is rung just when its body is held, but for
+        // the start row and the lead head whose body is next.
+        [[maybe_unused]] const auto rowsMatchBodies = [&, this] {
+            const int startHead = headNumber_[static_cast<std::size_t>(startRow_)];
+            for (int h = 0; h < leadHeads_; ++h)
+                if ((rungMark[h] != 0) != (held[h] != 0) && h != startHead && h != head)
+                    return false;
+            return true;
+        };
+        assert(rowsMatchBodies());
         const std::int32_t* const ends = leanEnds_.data();
+        const std::int32_t* const endLists = leanEndList_.data();
         const std::int32_t* const listStart = leanStart_.data();
         const std::uint32_t* const leadEndEntries = leanLeadEnd_.data();
         const std::uint16_t* const marksOf = leanMarks_.data();
@@ -1158,8 +1203,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
         };
         // The leads as the rest of the program reads them (before leave() and writeBack()):
         // their records whole, and the row states and rows in order of the lead ends rung.
-        const auto writeOut = [&] {
-            for (int j = 0; j <= top; ++j) {
+        const auto writeOut = [&](int upTo) {
+            for (int j = 0; j <= upTo; ++j) {
                 HeldLead& L = lead[j];
                 L.entry = rows0 + j * step; // (its mark is made again by takeBack)
                 L.apart = 0;
@@ -1175,8 +1220,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
             assert(marksAgree());
         };
         // After an evaluation the loop goes on with its own records.
-        const auto takeBack = [&] {
-            for (int j = 0; j <= top; ++j) {
+        const auto takeBack = [&](int upTo) {
+            for (int j = 0; j <= upTo; ++j) {
                 HeldLead& L = lead[j];
                 L.choice = static_cast<std::uint16_t>(4 * L.head + L.choice % 6 - 1);
                 L.entry = spareMark;
@@ -1220,7 +1265,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         for (;;) {
             // --- The method step: the body of lead top + 1, from lead head `head`.
             if (stopAsked) [[unlikely]] {
-                writeOut();
+                writeOut(top);
                 return stopAtLeadEnd(counters(), 0, 0, endRowOf(lead[top], lead[top].type));
             }
             const int j = top + 1;
@@ -1251,7 +1296,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 leadIsTrue_ = false;
                 if (reached >= genMin) {
                     // Its rows are written out for the evaluation, with the stacks.
-                    writeOut();
+                    writeOut(top);
                     const std::uint16_t* const rowsOf = rowsFrom(head);
                     for (int i = 0; i < finishAt; ++i) {
                         state[rowsOf[i]] =
@@ -1267,7 +1312,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     heldFailuresToEvent_ = failuresToEvent();
                     if (stopRequested.load(std::memory_order_relaxed)) return false;
                     for (int i = 0; i < finishAt; ++i) state[rowsOf[i]] = 0;
-                    takeBack();
+                    takeBack(top);
                     rows = entry;
                 }
                 --top;
@@ -1282,7 +1327,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     // A run that stops here keeps the rows taken, as row by row.
                     const std::uint16_t* const rowsOf = rowsFrom(head);
                     if (k > 0) rung[rows + k] = rowsOf[k - 1];
-                    writeOut();
+                    writeOut(top);
                     leave(counters(), 0, false, false, rowsOf[at - 1]);
                     rowsRung_ = rows + taken;
                     writeBack(top, 0, true);
@@ -1293,7 +1338,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             } else {
                 holdBody(head);
                 if (j >= callEnd) [[unlikely]] {
-                    writeOut();
+                    writeOut(top);
                     leave(counters(), 0, true, false, info[head].last);
                     writeBack(top, 0, true);
                     return true;
@@ -1318,7 +1363,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 }
                 withdraw = true;
                 HeldLead& L = lead[top];
-                const std::int32_t offer = ends[L.choice];
+                const std::uint16_t at = L.choice;
+                const std::int32_t offer = ends[at];
                 if (offer == 0) {
                     // No lead end left: the entry goes, and its lead's body with it.
                     held[L.head] = 0;
@@ -1344,7 +1390,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 ++tried;
                 if (target >= 0) [[likely]] {
                     // The lead end's row and the body after it, from the one list.
-                    met = firstMet(marksOf + listStart[target]);
+                    met = firstMet(marksOf + endLists[at]);
                     const int metRow = rowsOfMarks[met - marksOf];
                     bool bad = metRow == 0;
                     metAtLeadEnd = true;
@@ -1381,14 +1427,14 @@ bool GeneratorRun::searchHeldLeadsAs() {
                         // The row beyond the length limit: the lead end is withdrawn next.
                         metAtLeadEnd = false;
                         if (failed(rows)) {
-                            writeOut();
+                            writeOut(top);
                             return stopAtLeadEnd(counters(), 0, 0, endRowOf(L, type));
                         }
                         continue;
                     }
                     metAtLeadEnd = false;
                     if (failed(rows)) {
-                        writeOut();
+                        writeOut(top);
                         L.type = static_cast<std::uint8_t>(type);
                         rung[r + 1] = endRowOf(L, type);
                         return stopAtLeadEnd(counters(), 0, 0, rung[r + 1]);
@@ -1401,7 +1447,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     const int row = endRowOf(L, type);
                     if (leadEndFalse(finishHead)) {
                         if (failed(rows)) {
-                            writeOut();
+                            writeOut(top);
                             L.type = static_cast<std::uint8_t>(type);
                             rung[r + 1] = row;
                             return stopAtLeadEnd(counters(), 0, 0, row);
@@ -1415,7 +1461,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     takeType(L, type);
                     if (rows > genMax) {
                         if (failed(rows)) {
-                            writeOut();
+                            writeOut(top);
                             return stopAtLeadEnd(counters(), 0, 0, row);
                         }
                         continue;
@@ -1425,29 +1471,30 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     leadIsTrue_ = false;
                     if (rows < genMin) {
                         if (stopAsked) [[unlikely]] {
-                            writeOut();
+                            writeOut(top);
                             return stopAtLeadEnd(counters(), 0, 0, row);
                         }
                         continue;
                     }
                     // The touch comes round.
-                    writeOut();
+                    writeOut(top);
                     leave(counters(), 0, true, true, row);
                     writeBack(top, 0, false);
-                    const bool stop = evaluateAtLeadEnd();
+                    const bool stop = evaluateAtLeadEnd(top);
+                    readBack();
                     assert(rows == r + 1 && looseRowsRung_ == 0);
                     if (stop) {
                         writeBack(top, 0, false);
                         return true;
                     }
-                    takeBack();
+                    takeBack(top);
                     continue;
                 }
                 // A lead end that parts the tenors beyond the limit fails whatever the row holds.
                 assert(target == kPartsTenors);
                 if (failed(rows)) {
                     const int row = endRowOf(L, type);
-                    writeOut();
+                    writeOut(top);
                     L.type = static_cast<std::uint8_t>(type);
                     rung[r + 1] = row;
                     const std::uint8_t apart =
@@ -1461,7 +1508,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         }
         // The next body cannot be proved here: the method step rings it.
         if (top < 0) return false;
-        writeOut();
+        writeOut(top);
         leave(counters(), 0, true, true, headRow_[static_cast<std::size_t>(head)]);
         writeBack(top, 0, true);
         return false;
@@ -1751,7 +1798,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 cleanNodes = top;
                 writeBack(top, cleanPairs, false);
                 cleanPairs = top;
-                const bool stop = evaluateAtLeadEnd();
+                const bool stop = evaluateAtLeadEnd(top);
+                readBack();
                 anyLoose = looseRowsRung_ != 0;
                 if (stop) {
                     writeBack(top, cleanPairs, false);
