@@ -1032,13 +1032,17 @@ bool GeneratorRun::searchHeldLeadsAs() {
     int top = -1; // the deepest lead of this loop
     int rows = rowsRung_, split = splitLeads_, bobs = bobsUsed_, singles = singlesUsed_;
     int longest = longestReached_;
+    // (The lean loop keeps in `tried` the rows tried less a row for each lead end tried and
+    // a whole body for each body begun, most of which are rung whole, so that neither is
+    // counted as it goes.)
     std::int64_t tried = rowsTried, proved = 0, endsTried = 0;
     bool anyLoose = looseRowsRung_ != 0;
     // The leads before these are written out as they stand: in the stacks, and in the call
     // string and lead-head records.
     int cleanNodes = 0, cleanPairs = 0;
     const auto counters = [&] {
-        return Counters{top, rows, split, bobs, singles, longest, tried, proved, endsTried};
+        const std::int64_t rowsTriedNow = kLean ? tried + endsTried + width * proved : tried;
+        return Counters{top, rows, split, bobs, singles, longest, rowsTriedNow, proved, endsTried};
     };
     heldFailuresToEvent_ = failuresToEvent();
     loopCrusBelow_ = -1;
@@ -1101,7 +1105,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
     const auto readBack = [&, this] {
         rows = rowsRung_;
         longest = longestReached_;
-        tried = rowsTried;
+        tried = kLean ? rowsTried - endsTried - width * proved : rowsTried;
     };
 
     // The rows of the body from lead head `h`.
@@ -1250,8 +1254,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         };
         // The body from lead head h, found true to its end, is held.
         const auto holdBody = [&](int h) {
-            held[h] = 0x8000u;
-            tried += width;
+            held[h] = 0x8000u; // (its rows tried are counted as it is begun)
             rows += width;
             longest = std::max(longest, rows);
             leadIsTrue_ = true;
@@ -1290,7 +1293,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             if (finishAt != 0 && last > finishAt) [[unlikely]] {
                 // The body reaches the finish row, true and within the length limit: the
                 // touch comes round there, if it is long enough, and the body is abandoned.
-                tried += finishAt;
+                tried += finishAt - width;
                 const int reached = rows + finishAt;
                 longest = std::max(longest, reached);
                 leadIsTrue_ = false;
@@ -1308,7 +1311,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     leave(counters(), 0, false, false, finishRow);
                     writeBack(top, 0, true);
                     comeRound(loopCrus(d0, top));
-                    tried = rowsTried;
+                    tried = rowsTried - endsTried - width * proved;
                     heldFailuresToEvent_ = failuresToEvent();
                     if (stopRequested.load(std::memory_order_relaxed)) return false;
                     for (int i = 0; i < finishAt; ++i) state[rowsOf[i]] = 0;
@@ -1321,7 +1324,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 // False at row k, or at the first row beyond the length limit.
                 const int at = k > 0 ? k : last;
                 const int taken = k > 0 ? k - 1 : last;
-                tried += at;
+                tried += at - width;
                 longest = std::max(longest, rows + at - 1);
                 if (failed(rows + taken)) {
                     // A run that stops here keeps the rows taken, as row by row.
@@ -1358,7 +1361,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     HeldLead& was = lead[top];
                     rungMark[was.entry] = 0;
                     was.entry = spareMark;
-                    rows = rows0 + top * step + width;
+                    --rows; // its row
+                    assert(rows == rows0 + top * step + width);
                     dropType(was);
                 }
                 withdraw = true;
@@ -1368,7 +1372,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 if (offer == 0) {
                     // No lead end left: the entry goes, and its lead's body with it.
                     held[L.head] = 0;
-                    rows = rows0 + top * step;
+                    rows -= width;
+                    assert(rows == rows0 + top * step);
                     --top;
                     if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
                     continue;
@@ -1387,7 +1392,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 atLeadEnd_ = true;
                 const int target = (offer >> 2) - 4;
                 const int r = rows;
-                ++tried;
                 if (target >= 0) [[likely]] {
                     // The lead end's row and the body after it, from the one list.
                     met = firstMet(marksOf + endLists[at]);
