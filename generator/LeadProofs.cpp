@@ -1241,10 +1241,11 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const std::uint16_t* met = nullptr;
         bool metAtLeadEnd = false;
         const auto finishes = static_cast<int>(finishMark());
+        HeldLead* next = lead + (top + 1); // the record after the deepest lead's
         // Lead top + 1 begins at lead head h: its record, and the body counted as begun.
         const auto beginLead = [&](int h) {
             ++top;
-            HeldLead& L = lead[top];
+            HeldLead& L = *next++;
             L.head = static_cast<std::uint16_t>(h);
             L.type = kNoChoice;
             L.choice = static_cast<std::uint16_t>(4 * h);
@@ -1319,6 +1320,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     rows = entry;
                 }
                 --top;
+                --next;
                 if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
             } else if (k > 0 || last <= width) {
                 // False at row k, or at the first row beyond the length limit.
@@ -1337,6 +1339,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     return false;
                 }
                 --top;
+                --next;
                 if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
             } else {
                 holdBody(head);
@@ -1358,7 +1361,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 if (withdraw) {
                     if (top < 0) [[unlikely]]
                         return handBackToCallStep(0, 0);
-                    HeldLead& was = lead[top];
+                    HeldLead& was = next[-1];
                     rungMark[was.entry] = 0;
                     was.entry = spareMark;
                     --rows; // its row
@@ -1366,7 +1369,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     dropType(was);
                 }
                 withdraw = true;
-                HeldLead& L = lead[top];
+                assert(next == lead + top + 1);
+                HeldLead& L = next[-1];
                 const std::uint16_t at = L.choice;
                 const std::int32_t offer = ends[at];
                 if (offer == 0) {
@@ -1375,6 +1379,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     rows -= width;
                     assert(rows == rows0 + top * step);
                     --top;
+                    --next;
                     if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
                     continue;
                 }
