@@ -1135,9 +1135,12 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const SingleWindow& b = windows[1];
         return !(r < a.from || (r > a.to && r < b.from) || r > b.to);
     };
-    // A lead end rung, and withdrawn: its type, counted towards the limits.
+    // A lead end rung, and withdrawn: its type, counted towards the limits. (Where nothing
+    // counts them, the lean loop works its leads' types out from their lead ends when it
+    // writes them out.)
+    const bool keepTypes = !kLean || limitCalls;
     const auto takeType = [&](HeldLead& L, int type) {
-        L.type = static_cast<std::uint8_t>(type);
+        if (keepTypes) L.type = static_cast<std::uint8_t>(type);
         if (limitCalls) {
             bobs += type == kBob;
             singles += type == kSingle;
@@ -1148,7 +1151,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             bobs -= L.type == kBob;
             singles -= L.type == kSingle;
         }
-        L.type = kNoChoice;
+        if (keepTypes) L.type = kNoChoice;
     };
 
     if constexpr (kLean) {
@@ -1210,6 +1213,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const auto writeOut = [&](int upTo) {
             for (int j = 0; j <= upTo; ++j) {
                 HeldLead& L = lead[j];
+                if (!keepTypes)
+                    L.type = L.entry != spareMark
+                                 ? static_cast<std::uint8_t>(ends[L.choice - 1] & 3)
+                                 : static_cast<std::uint8_t>(kNoChoice);
                 L.entry = rows0 + j * step; // (its mark is made again by takeBack)
                 L.apart = 0;
                 L.choice =
@@ -1247,7 +1254,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             ++top;
             HeldLead& L = *next++;
             L.head = static_cast<std::uint16_t>(h);
-            L.type = kNoChoice;
+            if (keepTypes) L.type = kNoChoice;
             L.choice = static_cast<std::uint16_t>(4 * h);
             L.entry = spareMark;
             atLeadEnd_ = false;
