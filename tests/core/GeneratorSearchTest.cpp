@@ -322,7 +322,7 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
 }
 
 TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearched) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"starting-change = 12335678\n",
          "Illegal or Duplicate Character '3'\r\nIn Starting Change"},
         {"finishing-change = 1234567x\n",
@@ -373,6 +373,12 @@ TEST(GeneratorPreparation, SettingsTheRunCannotUseAreReportedAndNothingIsSearche
          "changes-to-inherit = 30\nbob-positions = all\nsplicing = yes\n"
          "spliced-methods = cambridge, yorkshire\n",
          "Splicing cannot follow an inherited composition\r\nthat defines its own calls"},
+        // A call longer than its group runs on into the groups after it: a bob of 42 changes
+        // puts the single's last change past the change array (41 would just fit).
+        {"source = inherit\nstage = 8\ncomposition = Major\ncomposition = plain\n"
+         "composition = bob=" +
+             std::string(42, 'x') + "\nbob-positions = all\n",
+         "A method's changes run past the end of its change array (element 440)."},
         // Two spliced methods with one abbreviation cannot be told apart in the calling.
         {"stage = major\nmethod = plain\nsplicing = yes\nspliced-methods = plain, pudsey\n",
          "Pudsey cannot be spliced: Plain has the same abbreviation P"},
