@@ -516,9 +516,9 @@ private:
     std::vector<std::int32_t> leanStart_;
     std::vector<std::uint8_t> leanNamed_; ///< the leads a lean list names, as it is made
     std::vector<std::uint32_t> leanLeadEnd_;
-    /// [head * 4 + c]: the c-th lead end offered from that lead head, as type | (target + 4)
-    /// << 2, where the target is the lead head reached, kFinishRow or kPartsTenors; 0 after
-    /// the last.
+    /// [head * 4 + c]: the c-th lead end offered from that lead head, as target * 4 + type,
+    /// where the target is the lead head reached, kFinishRow or kPartsTenors; 0 after the
+    /// last.
     std::vector<std::int32_t> leanEnds_;
     /// [head * 4 + c]: where the list of the lead head that lead end reaches starts, so that
     /// the loop reads it in one step from the lead end.

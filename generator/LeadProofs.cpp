@@ -281,7 +281,7 @@ void GeneratorRun::startLeadProofs() {
         for (std::size_t c = 0; c < 3 && offered[c + 1] != kNoChoice; ++c) {
             const int type = offered[c + 1];
             leanEnds_[4 * h + c] =
-                type | (info.quickHead[static_cast<std::size_t>(type - kPlain)] + 4) << 2;
+                info.quickHead[static_cast<std::size_t>(type - kPlain)] * 4 + type;
         }
     }
     // Every lead head's lean list is made now, so that the loop reads them without asking.
@@ -301,7 +301,7 @@ void GeneratorRun::startLeadProofs() {
     }
     leanEndList_.assign(leanEnds_.size(), 0);
     for (std::size_t e = 0; e < leanEnds_.size(); ++e)
-        if (const int target = (leanEnds_[e] >> 2) - 4; leanEnds_[e] != 0 && target >= 0)
+        if (const int target = leanEnds_[e] >> 2; leanEnds_[e] != 0 && target >= 0)
             leanEndList_[e] = leanStart_[static_cast<std::size_t>(target)];
     // The whole bodies the touch holds so far are held in the tables from now on (a search
     // keeps its first leads for a long time, and as loose rows they would send every lead
@@ -1402,7 +1402,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 }
                 ++endsTried;
                 atLeadEnd_ = true;
-                const int target = (offer >> 2) - 4;
+                const int target = offer >> 2; // (rounded down: the codes below 0 too)
                 const int r = rows;
                 if (target >= 0) [[likely]] {
                     // The lead end's row and the body after it, from the one list.
