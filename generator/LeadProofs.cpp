@@ -1184,7 +1184,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const std::uint32_t* const leadEndEntries = leanLeadEnd_.data();
         const std::uint16_t* const marksOf = leanMarks_.data();
         const std::uint16_t* const rowsOfMarks = leanRows_.data();
-        const auto alwaysSet = static_cast<int>(alwaysSetMark_);
         const int finishHead = finishHead_;
         // The first entry from `e` on that is in the touch (the list ends in the always-set
         // mark). Two at a time: the list is read to its end for every true lead.
@@ -1406,12 +1405,14 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 const int r = rows;
                 if (target >= 0) [[likely]] {
                     // The lead end's row and the body after it, from the one list.
-                    met = firstMet(marksOf + endLists[at]);
+                    const std::int32_t list = endLists[at];
+                    met = firstMet(marksOf + list);
                     const int metRow = rowsOfMarks[met - marksOf];
                     bool bad = metRow == 0;
                     metAtLeadEnd = true;
-                    if (bad && *met == alwaysSet) [[unlikely]] {
-                        // Its body is the steps' to ring; the lead end is tested here.
+                    if (bad && list == 0) [[unlikely]] {
+                        // Its body is the steps' to ring (its list is the one at 0, which
+                        // holds the always-set mark at row 0); the lead end is tested here.
                         bad = leadEndFalse(target);
                         metAtLeadEnd = false;
                     }
