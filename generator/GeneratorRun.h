@@ -235,6 +235,7 @@ private:
     template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
     bool searchHeldLeadsAs();
     void buildLeanProof(int head);
+    bool leanRowsMatchBodies();
     void endRun(bool searched);
 
     // --- evaluation and rotations (GeneratorEvaluate.cpp) -----------------------------------

@@ -737,7 +737,7 @@ bool GeneratorRun::searchHeldLeads() {
     const bool callRules = bobsLimit_ >= 0 || singlesLimit_ >= 0 || singleTargeting_;
     // The lean loop's kind of run (see leanRun_), with no loose row in the touch (it rings
     // none, so none appears while it runs).
-    if (leanRun_ && looseRowsRung_ == 0) {
+    if (leanRun_ && looseRowsRung_ == 0 && leanRowsMatchBodies()) {
         if (stage_ == 8)
             return callRules ? searchHeldLeadsAs<true, true, false, false, true>()
                              : searchHeldLeadsAs<true, false, false, false, true>();
@@ -761,6 +761,26 @@ bool GeneratorRun::searchHeldLeads() {
                      : searchHeldLeadsAs<false, false, false, false, false>();
 }
 
+// Marks the lead heads whose rows are rung (the lean loop keeps those marks as it goes), and
+// says whether every lead head's row is rung just when its body is held, but for the start
+// row's (not rung, its body held) and that of the body next to be rung (rung, not yet held),
+// as the lean lists need (see buildLeanProof). Rung outside a lead end, a lead head's row
+// is not: in a lead an opening stopped inside, or a body rung row by row whose every row is
+// a lead head; the other whole-lead loop then runs.
+bool GeneratorRun::leanRowsMatchBodies() {
+    std::uint16_t* const rungMark = leadHeld_.data() + alwaysSetMark_ + 1;
+    const std::uint16_t* const held = leadHeld_.data();
+    const int startHead = headNumber_[static_cast<std::size_t>(startRow_)];
+    const int nextHead = headNumber_[static_cast<std::size_t>(genRow_)];
+    bool match = true;
+    for (int h = 0; h < leadHeads_; ++h) {
+        const bool rung = rowState_[headRow_[static_cast<std::size_t>(h)]] != 0;
+        rungMark[h] = rung ? 1 : 0;
+        if (rung != (held[h] != 0) && h != startHead && h != nextHead) match = false;
+    }
+    return match;
+}
+
 // The lean list of lead head `head`, from its body's list (which must be made): row 0 the
 // marks of its own row and of the bodies that hold it, then the body's leads and its own rows
 // (all lead heads in a lean run) merged in the order of the body's rows.
@@ -769,7 +789,8 @@ bool GeneratorRun::searchHeldLeads() {
 // where it meets this lead: while the loop reads a list, a lead head's row is rung exactly
 // when the body from it is held (the row before every body held is its lead head, and every
 // row of the touch but its start row is rung; a lead end is rung only as the loop goes on to
-// the body after it, or withdraws it at once). So the row and the body of such a lead are
+// the body after it, or withdraws it at once; the loop does not run where a lead head's row
+// is rung elsewhere, see leanRowsMatchBodies). So the row and the body of such a lead are
 // one entry. The start row is not rung while its body is held, so its row and body keep
 // marks of their own.
 void GeneratorRun::buildLeanProof(int head) {
@@ -1165,19 +1186,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         const int step = width + 1;
         std::uint16_t* const rungMark = held + alwaysSetMark_ + 1;
         const int spareMark = leadHeads_ + 1; // past the finish mark, read by no list
-        for (int h = 0; h < leadHeads_; ++h)
-            rungMark[h] = state[headRow_[static_cast<std::size_t>(h)]] != 0 ? 1 : 0;
-        // The lists name a lead by its body alone (see buildLeanProof): here, as everywhere
-        // the loop reads them, a lead head's row is rung just when its body is held, but for
-        // the start row and the lead head whose body is next.
-        [[maybe_unused]] const auto rowsMatchBodies = [&, this] {
-            const int startHead = headNumber_[static_cast<std::size_t>(startRow_)];
-            for (int h = 0; h < leadHeads_; ++h)
-                if ((rungMark[h] != 0) != (held[h] != 0) && h != startHead && h != head)
-                    return false;
-            return true;
-        };
-        assert(rowsMatchBodies());
+        // (The marks of the lead heads' rows are made by leanRowsMatchBodies.)
         const std::int32_t* const ends = leanEnds_.data();
         const std::int32_t* const endLists = leanEndList_.data();
         const std::int32_t* const listStart = leanStart_.data();

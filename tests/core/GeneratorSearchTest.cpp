@@ -234,6 +234,14 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
          "composition = -    s\ncomposition = -\nchanges-to-inherit = 448\n"
          "bob-positions = all\nsingle-positions = none\nsplit-leads-limit = 0\n"
          "min-length = 1000\nmax-length = 1500\nsolutions = 20\n"},
+        // An opening that stops inside a lead leaves a lead head's row rung without its body
+        // (Original Minor's leads are two rows): the lean loop, whose lists take a lead
+        // head's row and its body as one, does not run on such a touch.
+        {"Original Minor after an opening that stops inside a lead",
+         "source = inherit\nstage = 6\ncomposition = Minor\ncomposition = original\n"
+         "composition = I B H\ncomposition = - s w\ncomposition = - - -\n"
+         "changes-to-inherit = 7\nbob-positions = W H\nsingle-positions = none\n"
+         "min-length = 1\nmax-length = 201\nsolutions = 3\n"},
         // The lean loop with limits on the calls and windows for singles: a lead end they
         // do not allow is passed over untried, and the counts follow each lead end rung.
         {"Cambridge Major, tenors together, bobs and singles limited",
