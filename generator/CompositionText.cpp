@@ -60,6 +60,14 @@ char callSymbol(char first) {
     return c == 'b' ? '-' : c;
 }
 
+// The symbol of a lead end that stands alone on its line: a call x is written "x*", as the
+// reader takes a lone "x" for a bob (the "*" lets the text's swapped calls change it, and a
+// text that defines none rings it as written).
+std::string lineCallSymbol(char first) {
+    const char c = callSymbol(first);
+    return c == 'x' ? std::string("x*") : std::string(1, c);
+}
+
 std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -219,7 +227,7 @@ std::string GeneratorRun::callingEveryLeadEnd(const GeneratedComposition& c, boo
                 line("p ", k + 1);
             continue;
         }
-        line(std::string(1, callSymbol(t)) + " ", k + 1);
+        line(lineCallSymbol(t) + " ", k + 1);
     }
     if (i > 0) line("p ", pairs);
     // A lead the touch came round in, after the last lead end, still needs its method.
@@ -465,8 +473,10 @@ std::string GeneratorRun::compositionTextOf(const GeneratedComposition& listed,
     // A multi-part touch written out whole keeps a line at each part end, where the reader
     // counts lead numbers from 1 again: by lead number it is written lead end by lead end.
     if (writesEveryPart() && byLeadNumber_ && !halfLeadMode_) headings = false;
+    // Nor can a call x (an inherited opening's), which stands on a line of its own as "x*".
     for (std::size_t k = 0; k + 1 < c.calls.size() && headings; k += 2)
-        if (isCallPair(c.calls[k]) && c.calls[k + 1] == '?') headings = false;
+        if (isCallPair(c.calls[k]) && (c.calls[k + 1] == '?' || lower(c.calls[k]) == 'x'))
+            headings = false;
     const std::string calling = !headings       ? callingEveryLeadEnd(c, readable)
                                 : byLeadNumber_ ? callingByLeadNumber(c, readable)
                                                 : callingByPosition(c, readable);

@@ -461,6 +461,11 @@ TEST(GeneratorText, EveryCompositionRingsTrueAtItsLength) {
          "source = inherit\nstage = 7\ncomposition = Triples\ncomposition = z erin\n"
          "composition = snap start\nchanges-to-inherit = 2\nbob-positions = all\n"
          "single-positions = W\nmin-length = 100\nmax-length = 932\nsolutions = 3\n"},
+        // A call x is written "x*" on a line of its own: a lone "x" is the reader's bob.
+        {"after an Erin opening that starts with a call x, by position",
+         "source = inherit\nstage = 7\ncomposition = Triples\ncomposition = x* erin\n"
+         "composition = snap start\nchanges-to-inherit = 2\nbob-positions = all\n"
+         "single-positions = W\nmin-length = 100\nmax-length = 932\nsolutions = 3\n"},
         {"after an Erin opening that starts with a call w, by lead number",
          "source = inherit\nstage = 7\ncomposition = Triples\ncomposition = w erin\n"
          "changes-to-inherit = 2\ncalling = lead-number\nbob-leads = 1 3 5\n"
