@@ -247,14 +247,15 @@ def inherited(rng, examples, made_up=False):
     sometimes(rng, s, 0.1, lambda: "calling = half-lead-number\nbob-leads = all")
     if made_up and rng.random() < 0.5:
         # Now and then one of the made-up calling's bobs is another call (w, x, y, z or e),
-        # which the method may not define.
+        # which the method may not define. A call x is written "x*" (a lone "x" is a bob).
         rows = [i for i, line in enumerate(s) if line.startswith("composition = ") and
                 "-" in line[len("composition = "):]]
         if rows:
             i = rng.choice(rows)
             line = s[i]
             at = rng.choice([k for k, ch in enumerate(line) if ch == "-"])
-            s[i] = line[:at] + rng.choice("wxyze") + line[at + 1:]
+            call = rng.choice("wxyze")
+            s[i] = line[:at] + ("x*" if call == "x" else call) + line[at + 1:]
     return settings_text(s)
 
 
