@@ -515,7 +515,6 @@ private:
     static constexpr std::uint16_t kLeanBeyond = 0xFFFFu; ///< the row of the list's last mark
     static constexpr std::size_t kMaxLeanMark = 0xFFFEu;
     std::vector<std::int32_t> leanStart_;
-    std::vector<std::uint8_t> leanNamed_; ///< the leads a lean list names, as it is made
     std::vector<std::uint32_t> leanLeadEnd_;
     /// [head * 4 + c]: the c-th lead end offered from that lead head, as target * 4 + type,
     /// where the target is the lead head reached, kFinishRow or kPartsTenors; 0 after the

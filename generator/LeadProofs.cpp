@@ -288,7 +288,6 @@ void GeneratorRun::startLeadProofs() {
     // One whose body the tables cannot prove gets the list that is the always-set mark at
     // row 0, which no other list holds.
     if (leanRun_) {
-        leanNamed_.assign(heads, 0);
         leanMarks_.push_back(static_cast<std::uint16_t>(alwaysSetMark_));
         leanRows_.push_back(0);
         for (std::size_t h = 0; h < heads; ++h) {
@@ -347,7 +346,6 @@ void GeneratorRun::releaseLeadProofs() {
     leanRows_ = {};
     leanStart_ = {};
     leanLeadEnd_ = {};
-    leanNamed_ = {};
     leanEnds_ = {};
     leanEndList_ = {};
     headNumber_ = {};
@@ -803,7 +801,10 @@ void GeneratorRun::buildLeanProof(int head) {
         leanRows_.push_back(row == kBeyondAnyRow ? kLeanBeyond : static_cast<std::uint16_t>(row));
     };
     const int startHead = headNumber_[static_cast<std::size_t>(startRow_)];
-    std::vector<std::uint8_t>& named = leanNamed_; // all clear between lists
+    // The leads named so far, in the marks the body lists are made with (one method: a
+    // lead is its lead head), which are all clear between lists.
+    std::vector<std::uint8_t>& named = proofSeen_;
+    assert(named.size() == static_cast<std::size_t>(leadHeads_));
     // The lead from lead head `lh`, met at `row` by its body (or, by its row, as `byRow`).
     const auto meet = [&](int lh, std::uint32_t row, bool byRow) {
         if (lh == startHead) {
