@@ -368,7 +368,7 @@ int GeneratorRun::takeCopy(int record) {
 // Whether the changes of a lead end of `type` in `method` lie inside its change array, in the
 // lead-end section or (Stedman's first half) the half-lead section; the run fails with the
 // reader's message where they do not.
-bool GeneratorRun::callGroupFits(const MethodRecord& method, int type, int group) {
+bool GeneratorRun::checkCallGroup(const MethodRecord& method, int type, int group) {
     if (group + kTypeOffset[static_cast<std::size_t>(type)] + method.callChangeCount - 1 <=
         ChangeArray::last)
         return true;
@@ -479,7 +479,7 @@ bool GeneratorRun::prepare() {
     // it: a method whose plain, bob or single lead end would run past the last element of
     // its change array cannot be rung (as the reader finds when it comes to such a call).
     for (int r = lowestCopy_; r <= kLastMethodRecord; ++r)
-        if (copies_[r].generatorInUse && !callGroupFits(copies_[r], kSingle)) return false;
+        if (copies_[r].generatorInUse && !checkCallGroup(copies_[r], kSingle)) return false;
     // The reader starts a spliced composition at its first method's own start, so an opening
     // rung from another start cannot be written as one.
     if (inheriting_ && splicing_ && !nothingInherited_ && inheritedStartMoved_) {
@@ -1012,7 +1012,7 @@ bool GeneratorRun::ringOpeningCalls() {
         appendPair(type);
         const MethodRecord& m = copies_[currentMethod_];
         const int group = leadEndGroup();
-        if (!callGroupFits(m, type, group)) return false;
+        if (!checkCallGroup(m, type, group)) return false;
         for (int i = 0; i < m.callChangeCount; ++i) {
             genRow_ = st_->transition(
                 m.changes[group + kTypeOffset[static_cast<std::size_t>(type)] + i], genRow_);
@@ -2033,7 +2033,7 @@ bool GeneratorRun::replayInherited() {
         // Only a Stedman lead has a first half (a quick six) here.
         const int group = e.half == -1 ? slot::kHalfLead : slot::kLeadEnd;
         const int base = group + kTypeOffset[static_cast<std::size_t>(type)];
-        if (!callGroupFits(m, type, group)) return false;
+        if (!checkCallGroup(m, type, group)) return false;
         for (std::size_t i = 0; i < static_cast<std::size_t>(m.callChangeCount); ++i) {
             // The rows of the call the engine rang, then those it did not reach.
             const int row = i < call.size()

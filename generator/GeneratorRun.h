@@ -177,7 +177,7 @@ private:
     void buildChoiceTable();
     bool ringOpeningCalls();
     void fail(std::string_view message);
-    bool callGroupFits(const MethodRecord& method, int type, int group = slot::kLeadEnd);
+    bool checkCallGroup(const MethodRecord& method, int type, int group = slot::kLeadEnd);
 
     // --- the search (Generator.cpp) ---------------------------------------------------------
     void search();
