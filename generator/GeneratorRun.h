@@ -235,6 +235,7 @@ private:
     template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
     bool searchHeldLeadsAs();
     void buildLeanProof(int head);
+    void buildLeanBits();
     bool leanRowsMatchBodies();
     void endRun(bool searched);
 
@@ -495,6 +496,26 @@ private:
     /// and the rest of the lead records, are written out only when an evaluation, a stop or
     /// the steps read them.
     bool leanRun_ = false;
+    /// The lean loop with its lists as bits, where there are fewer lead heads than a list's
+    /// bits (Minor), the touch ends at its start row and a lead is short: each lead head's
+    /// lean list as the set of marks it names (the lead heads of the bodies it meets, and
+    /// the finish mark) with the row where it names each, so that a lead end into a body
+    /// that meets nothing held is found true from two words, and the first row met is the
+    /// least of a few rows where it meets something. Then the lead heads may lie in any
+    /// number of bodies (Surprise Minor: three). The start row's own mark is never set while
+    /// a list is read (a lead end to it is the finish row's, withdrawn at once), so the bits
+    /// leave it out.
+    bool leanBits_ = false;
+    struct LeanBits {
+        std::uint64_t names[kBitWords];  ///< the marks the list names
+        std::uint64_t atHead[kBitWords]; ///< those it names at row 0 (its lead end's row)
+        /// For each mark named: twice its row, and 1 for the finish mark, so that of two
+        /// marks named at one row the lead's is the less, as the list names it first.
+        std::uint8_t key[64 * kBitWords];
+    };
+    std::vector<LeanBits> leanBitLists_;
+    /// The mark's bit for the finish mark (always set) in a lean run with bits.
+    int leanFinishBit_ = 0;
     /// The marks past the leads' own in leadHeld_: one always set (it ends every list), then
     /// one for each lead head whose row is rung, which the lean loop keeps while it runs, the
     /// finish mark (always set, it ends a lean list at its body's finish row) and a spare
@@ -516,13 +537,16 @@ private:
     static constexpr std::size_t kMaxLeanMark = 0xFFFEu;
     std::vector<std::int32_t> leanStart_;
     std::vector<std::uint32_t> leanLeadEnd_;
-    /// [head * 4 + c]: the c-th lead end offered from that lead head, as target * 4 + type,
-    /// where the target is the lead head reached, kFinishRow or kPartsTenors; 0 after the
-    /// last.
-    std::vector<std::int32_t> leanEnds_;
-    /// [head * 4 + c]: where the list of the lead head that lead end reaches starts, so that
-    /// the loop reads it in one step from the lead end.
-    std::vector<std::int32_t> leanEndList_;
+    /// [head * 4 + c]: the c-th lead end offered from that lead head, as target * 4 + type
+    /// (`offer`), where the target is the lead head reached, kFinishRow or kPartsTenors, 0
+    /// after the last; and where the list of the lead head it reaches starts (`list`), so
+    /// that the loop reads it in one step from the lead end. The two are read together, and
+    /// kept side by side so that they share a cache line.
+    struct LeanEnd {
+        std::int32_t offer = 0;
+        std::int32_t list = 0;
+    };
+    std::vector<LeanEnd> leanEnds_;
     int finishHead_ = -1; ///< the finish row's lead-head number, or -1
     /// The evaluation of a touch that comes round asks whether a few rows are in it: the
     /// user rows are marked (`askedRow_` is 1 for those, `askedAny_` says whether there are

@@ -34,6 +34,7 @@
 #include "core/LookupTables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 namespace tollmarch {
@@ -250,7 +251,12 @@ void GeneratorRun::startLeadProofs() {
     // place. Its list reads the bodies that hold a lead head at every lead end, which costs
     // more than marks on their rows where a lead head lies in more than two bodies on
     // average (Cambridge Minor: three; Plain Bob Minor: one).
-    leanRun_ = heldSearch_ && !byLeadNumber_ && heldBy_.size() <= 2 * heads &&
+    // With fewer lead heads than a list's bits it reads them as bits (leanBits_), and then
+    // wherever the lead heads lie.
+    const bool leanBits = heldSearch_ && stage_ != 8 && heads + 1 <= kBitLeads &&
+                          leadBodies_[static_cast<std::size_t>(slotMethod_[0])].width <= 127 &&
+                          startRow_ == genFinishRow_;
+    leanRun_ = heldSearch_ && !byLeadNumber_ && (heldBy_.size() <= 2 * heads || leanBits) &&
                leadHeld_.size() <= kMaxLeanMark && 4 * heads <= kMaxLeanMark;
     for (std::size_t h = 0; h < heads && leanRun_; ++h) {
         const LeadHeadInfo& info = leadHeadInfo_[h];
@@ -274,13 +280,13 @@ void GeneratorRun::startLeadProofs() {
     leanRows_.clear();
     leanStart_.assign(leanRun_ ? heads : 0, -1);
     leanLeadEnd_.assign(leanRun_ ? heads : 0, 0);
-    leanEnds_.assign(leanRun_ ? 4 * heads : 0, 0);
+    leanEnds_.assign(leanRun_ ? 4 * heads : 0, LeanEnd{});
     for (std::size_t h = 0; h < leanStart_.size(); ++h) {
         const LeadHeadInfo& info = leadHeadInfo_[h];
         const auto& offered = heldChoices_[static_cast<std::size_t>(info.place)];
         for (std::size_t c = 0; c < 3 && offered[c + 1] != kNoChoice; ++c) {
             const int type = offered[c + 1];
-            leanEnds_[4 * h + c] =
+            leanEnds_[4 * h + c].offer =
                 info.quickHead[static_cast<std::size_t>(type - kPlain)] * 4 + type;
         }
     }
@@ -298,10 +304,12 @@ void GeneratorRun::startLeadProofs() {
                 leanStart_[h] = 0;
         }
     }
-    leanEndList_.assign(leanEnds_.size(), 0);
-    for (std::size_t e = 0; e < leanEnds_.size(); ++e)
-        if (const int target = leanEnds_[e] >> 2; leanEnds_[e] != 0 && target >= 0)
-            leanEndList_[e] = leanStart_[static_cast<std::size_t>(target)];
+    for (LeanEnd& end : leanEnds_)
+        if (const int target = end.offer >> 2; end.offer != 0 && target >= 0)
+            end.list = leanStart_[static_cast<std::size_t>(target)];
+    leanBits_ = leanRun_ && leanBits;
+    leanBitLists_.assign(leanBits_ ? heads : 0, LeanBits{});
+    if (leanBits_) buildLeanBits();
     // The whole bodies the touch holds so far are held in the tables from now on (a search
     // keeps its first leads for a long time, and as loose rows they would send every lead
     // that meets them to the row test); the rest stays loose. A body is whole only when it
@@ -347,7 +355,6 @@ void GeneratorRun::releaseLeadProofs() {
     leanStart_ = {};
     leanLeadEnd_ = {};
     leanEnds_ = {};
-    leanEndList_ = {};
     headNumber_ = {};
     headRow_ = {};
     coveredRow_ = {};
@@ -736,11 +743,19 @@ bool GeneratorRun::searchHeldLeads() {
     // The lean loop's kind of run (see leanRun_), with no loose row in the touch (it rings
     // none, so none appears while it runs).
     if (leanRun_ && looseRowsRung_ == 0 && leanRowsMatchBodies()) {
-        if (stage_ == 8)
+        // (The lists as bits leave out the start row's mark, which must be clear.)
+        if (leanBits_) {
+            const int startHead = headNumber_[static_cast<std::size_t>(startRow_)];
+            if (startHead < 0 ||
+                leadHeld_[alwaysSetMark_ + 1 + static_cast<std::size_t>(startHead)] == 0)
+                return callRules ? searchHeldLeadsAs<false, true, false, true, true>()
+                                 : searchHeldLeadsAs<false, false, false, true, true>();
+        } else if (stage_ == 8)
             return callRules ? searchHeldLeadsAs<true, true, false, false, true>()
                              : searchHeldLeadsAs<true, false, false, false, true>();
-        return callRules ? searchHeldLeadsAs<false, true, false, false, true>()
-                         : searchHeldLeadsAs<false, false, false, false, true>();
+        else
+            return callRules ? searchHeldLeadsAs<false, true, false, false, true>()
+                             : searchHeldLeadsAs<false, false, false, false, true>();
     }
     if (heldBits_) // never on eight bells
         return callRules ? searchHeldLeadsAs<false, true, true, true, false>()
@@ -846,9 +861,45 @@ void GeneratorRun::buildLeanProof(int head) {
         if (leanMarks_[e] < named.size()) named[leanMarks_[e]] = 0;
 }
 
+// The lean lists as bits (see leanBits_). A list the tables cannot prove names the finish
+// mark at row 0: a lead end into it is found at its row, as from the list at 0.
+void GeneratorRun::buildLeanBits() {
+    const auto heads = static_cast<std::size_t>(leadHeads_);
+    leanFinishBit_ = leadHeads_;
+    const auto finishBit = static_cast<std::size_t>(leanFinishBit_);
+    const int startHead = headNumber_[static_cast<std::size_t>(startRow_)];
+    const std::size_t startRowMark = startHead >= 0
+                                         ? alwaysSetMark_ + 1 + static_cast<std::size_t>(startHead)
+                                         : leadHeld_.size(); // (no list names it)
+    // (A list names each lead once but the start row's, whose body it may name at more than
+    // one row: the first counts.)
+    const auto name = [](LeanBits& b, std::size_t bit, int row, bool finish) {
+        const std::uint64_t one = std::uint64_t{1} << (bit % 64);
+        if ((b.names[bit / 64] & one) != 0) return;
+        b.names[bit / 64] |= one;
+        if (row == 0) b.atHead[bit / 64] |= one;
+        b.key[bit] = static_cast<std::uint8_t>(2 * row + (finish ? 1 : 0));
+    };
+    for (std::size_t h = 0; h < heads; ++h) {
+        LeanBits& b = leanBitLists_[h];
+        if (leanStart_[h] == 0) {
+            name(b, finishBit, 0, true);
+            continue;
+        }
+        for (auto e = static_cast<std::size_t>(leanStart_[h]); leanMarks_[e] != alwaysSetMark_;
+             ++e) {
+            const std::size_t mark = leanMarks_[e];
+            const int row = leanRows_[e];
+            if (mark == startRowMark) continue;
+            assert(mark < heads || mark == finishMark());
+            name(b, mark < heads ? mark : finishBit, row, mark >= heads);
+        }
+    }
+}
+
 template <bool kEight, bool kCallRules, bool kMarks, bool kBits, bool kLean>
 bool GeneratorRun::searchHeldLeadsAs() {
-    static_assert(!kLean || (!kMarks && !kBits), "the lean loop is of its own kind");
+    static_assert(!kLean || !kMarks, "the lean loop is of its own kind");
     const int c0 = callDepth_;
     const int d0 = methodDepth_ + 1;
     const auto pairs0 = static_cast<std::size_t>(c0);
@@ -1188,13 +1239,44 @@ bool GeneratorRun::searchHeldLeadsAs() {
         std::uint16_t* const rungMark = held + alwaysSetMark_ + 1;
         const int spareMark = leadHeads_ + 1; // past the finish mark, read by no list
         // (The marks of the lead heads' rows are made by leanRowsMatchBodies.)
-        const std::int32_t* const ends = leanEnds_.data();
-        const std::int32_t* const endLists = leanEndList_.data();
+        const LeanEnd* const ends = leanEnds_.data();
         const std::int32_t* const listStart = leanStart_.data();
         const std::uint32_t* const leadEndEntries = leanLeadEnd_.data();
         const std::uint16_t* const marksOf = leanMarks_.data();
         const std::uint16_t* const rowsOfMarks = leanRows_.data();
         const int finishHead = finishHead_;
+        // The lists as bits (see leanBits_): the marks set as one set of bits, the finish
+        // mark always.
+        __extension__ using Bits = unsigned __int128;
+        const LeanBits* const bitLists = leanBitLists_.data();
+        Bits heldSet = 0;
+        if constexpr (kBits) {
+            for (int h = 0; h < leadHeads_; ++h)
+                if (held[h] != 0) heldSet |= Bits{1} << h;
+            heldSet |= Bits{1} << leanFinishBit_;
+        }
+        // The first mark in the touch that the list of lead head h names, from its lead end
+        // or (`body`) from the body's first row: as twice its row and 1 for the finish mark,
+        // the least of those named; when none is, twice kLeanBeyond.
+        constexpr unsigned kNoneMet = 2u * kLeanBeyond;
+        const auto firstMetBits = [&heldSet, bitLists](int h, bool body) {
+            const LeanBits& b = bitLists[h];
+            std::uint64_t m0 = static_cast<std::uint64_t>(heldSet) & b.names[0];
+            std::uint64_t m1 = static_cast<std::uint64_t>(heldSet >> 64) & b.names[1];
+            if ((m0 | m1) == 0) return kNoneMet;
+            if (body) {
+                m0 &= ~b.atHead[0];
+                m1 &= ~b.atHead[1];
+            } else if (((m0 & b.atHead[0]) | (m1 & b.atHead[1])) != 0) {
+                return 0u; // at the lead end's row
+            }
+            unsigned key = kNoneMet;
+            for (; m0 != 0; m0 &= m0 - 1)
+                key = std::min<unsigned>(key, b.key[std::countr_zero(m0)]);
+            for (; m1 != 0; m1 &= m1 - 1)
+                key = std::min<unsigned>(key, b.key[64 + std::countr_zero(m1)]);
+            return key;
+        };
         // The first entry from `e` on that is in the touch (the list ends in the always-set
         // mark). Two at a time: the list is read to its end for every true lead.
         const auto firstMet = [held](const std::uint16_t* e) {
@@ -1224,7 +1306,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 HeldLead& L = lead[j];
                 if (!keepTypes)
                     L.type = L.entry != spareMark
-                                 ? static_cast<std::uint8_t>(ends[L.choice - 1] & 3)
+                                 ? static_cast<std::uint8_t>(ends[L.choice - 1].offer & 3)
                                  : static_cast<std::uint8_t>(kNoChoice);
                 L.entry = rows0 + j * step; // (its mark is made again by takeBack)
                 L.apart = 0;
@@ -1255,6 +1337,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         // The first entry met in the next body's list, when its lead end found it: a lead or
         // lead head in the touch, the finish mark, or the mark that ends the list.
         const std::uint16_t* met = nullptr;
+        unsigned metKey = kNoneMet; // (with bits, in place of `met`)
         bool metAtLeadEnd = false;
         const auto finishes = static_cast<int>(finishMark());
         HeldLead* next = lead + (top + 1); // the record after the deepest lead's
@@ -1272,6 +1355,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         // The body from lead head h, found true to its end, is held.
         const auto holdBody = [&](int h) {
             held[h] = 0x8000u; // (its rows tried are counted as it is begun)
+            if constexpr (kBits) heldSet |= Bits{1} << h;
             rows += width;
             longest = std::max(longest, rows);
             leadIsTrue_ = true;
@@ -1292,9 +1376,14 @@ bool GeneratorRun::searchHeldLeadsAs() {
             if (j >= leadsEnd) [[unlikely]]
                 break;
             if (!metAtLeadEnd) [[unlikely]] {
-                met = firstMet(marksOf + listStart[head] + leadEndEntries[head]);
                 // A body the tables cannot prove (its list is the always-set mark at row 0).
-                if (rowsOfMarks[met - marksOf] == 0) break;
+                if constexpr (kBits) {
+                    if (listStart[head] == 0) break;
+                    metKey = firstMetBits(head, true);
+                } else {
+                    met = firstMet(marksOf + listStart[head] + leadEndEntries[head]);
+                    if (rowsOfMarks[met - marksOf] == 0) break;
+                }
             }
             metAtLeadEnd = false;
             // The first row that does not count: past the body, or beyond the length limit.
@@ -1303,8 +1392,14 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 break;
             beginLead(head);
             // The first false row, or 0; the finish row, when the body reaches it true.
-            const int metRow = rowsOfMarks[met - marksOf];
-            const int finishAt = *met == finishes ? metRow : 0;
+            int metRow = 0, finishAt = 0;
+            if constexpr (kBits) {
+                metRow = static_cast<int>(metKey >> 1);
+                finishAt = (metKey & 1) != 0 ? metRow : 0;
+            } else {
+                metRow = rowsOfMarks[met - marksOf];
+                finishAt = *met == finishes ? metRow : 0;
+            }
             const int k = finishAt == 0 && metRow <= last ? metRow : 0;
             bool withdraw = true;
             if (finishAt != 0 && last > finishAt) [[unlikely]] {
@@ -1388,10 +1483,11 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 assert(next == lead + top + 1);
                 HeldLead& L = next[-1];
                 const std::uint16_t at = L.choice;
-                const std::int32_t offer = ends[at];
+                const std::int32_t offer = ends[at].offer;
                 if (offer == 0) {
                     // No lead end left: the entry goes, and its lead's body with it.
                     held[L.head] = 0;
+                    if constexpr (kBits) heldSet &= ~(Bits{1} << L.head);
                     rows -= width;
                     assert(rows == rows0 + top * step);
                     --top;
@@ -1415,9 +1511,15 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 const int r = rows;
                 if (target >= 0) [[likely]] {
                     // The lead end's row and the body after it, from the one list.
-                    const std::int32_t list = endLists[at];
-                    met = firstMet(marksOf + list);
-                    const int metRow = rowsOfMarks[met - marksOf];
+                    const std::int32_t list = ends[at].list;
+                    int metRow = 0;
+                    if constexpr (kBits) {
+                        metKey = firstMetBits(target, false);
+                        metRow = static_cast<int>(metKey >> 1);
+                    } else {
+                        met = firstMet(marksOf + list);
+                        metRow = rowsOfMarks[met - marksOf];
+                    }
                     bool bad = metRow == 0;
                     metAtLeadEnd = true;
                     if (bad && list == 0) [[unlikely]] {

@@ -255,6 +255,20 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
         {"Plain Bob Minor, one single, stopped by its failure count",
          "stage = minor\nmethod = plain\nbob-positions = all\nsingle-positions = W H\n"
          "singles-limit = 1\nstop = failures\nfailures = 4000\n"},
+        // On Minor, where there are fewer lead heads than a word pair's bits and the touch
+        // ends at its start row, the lean loop reads its lists as bits, wherever the lead
+        // heads lie (Surprise Minor's in three bodies): with limits on the calls, a length
+        // limit one row short of a lead end, and a stop by the failure count.
+        {"Cambridge Minor, bobs and singles limited",
+         "stage = minor\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+         "bobs-limit = 7\nsingles-limit = 2\nmin-length = 300\nmax-length = 720\n"
+         "solutions = 60\n"},
+        {"Cambridge Minor, the length limit one row short of a lead end",
+         "stage = minor\nmethod = cambridge\nbob-positions = all\nsingle-positions = all\n"
+         "min-length = 200\nmax-length = 479\nsolutions = 60\n"},
+        {"Beverley Minor stopped by its failure count",
+         "stage = minor\nmethod = beverley\nbob-positions = all\nsingle-positions = all\n"
+         "stop = failures\nfailures = 6000\n"},
         {"Yorkshire Major, tenors together, stopped by its failure count",
          "stage = major\nmethod = yorkshire\nbob-positions = all\nsingle-positions = H\n"
          "split-leads-limit = 0\nstop = failures\nfailures = 5000\nmin-length = 1000\n"
@@ -268,6 +282,11 @@ TEST(GeneratorSearch, LeadTablesProveEveryLeadAsTheRowTestDoes) {
                      "single-positions = all\nsplit-leads-limit = 0\nmin-length = 400\n"
                      "max-length = 800\nsolutions = 40\n",
                      6000});
+    cases.push_back({"Cambridge Minor, lists full",
+                     "stage = minor\nmethod = cambridge\nbob-positions = all\n"
+                     "single-positions = all\nmin-length = 200\nmax-length = 720\n"
+                     "solutions = 60\n",
+                     900});
     cases.push_back({"Plain Bob Minor with call limits, lists full",
                      "stage = minor\nmethod = plain\nbob-positions = all\n"
                      "single-positions = all\nbobs-limit = 8\nmin-length = 200\n"
