@@ -473,6 +473,8 @@ private:
     std::vector<std::uint32_t> heldByStart_;
     std::vector<std::uint32_t> heldBy_;
     std::vector<std::uint8_t> proofSeen_;
+    std::vector<std::size_t> proofMarked_;     ///< buildLeadProof's scratch
+    std::vector<LeadProofEntry> proofOwnRows_; ///< buildLeadProof's scratch
     /// The bodies held mark their rows that the lists read (kInHeldBody): in runs of the
     /// whole-lead loop whose lead heads lie in one or more bodies each on average, where
     /// reading the lists of the bodies holding a lead end's row would cost more than marking,
@@ -514,6 +516,7 @@ private:
         std::uint8_t key[64 * kBitWords];
     };
     std::vector<LeanBits> leanBitLists_;
+    std::vector<std::uint16_t> leanWritten_; ///< the lean loop's leads last written out
     /// The mark's bit for the finish mark (always set) in a lean run with bits.
     int leanFinishBit_ = 0;
     /// The marks past the leads' own in leadHeld_: one always set (it ends every list), then

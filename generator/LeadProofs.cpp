@@ -226,6 +226,7 @@ void GeneratorRun::startLeadProofs() {
                   leadHeadInfo_[0].place > 0;
     if (heldSearch_) {
         heldLeads_.assign(static_cast<std::size_t>(kMaxNodes) + 1, HeldLead{});
+        leanWritten_.assign(static_cast<std::size_t>(kMaxNodes) + 1, 0);
         // For each lead, the first from it on whose schedule does not offer the method first.
         heldDepthEnd_.assign(static_cast<std::size_t>(kMaxNodes) + 2, kMaxNodes + 1);
         for (int d = kMaxNodes; d >= 1; --d)
@@ -365,11 +366,14 @@ void GeneratorRun::releaseLeadProofs() {
     proofIndex_ = {};
     proofPool_ = {};
     proofSeen_ = {};
+    proofMarked_ = {};
+    proofOwnRows_ = {};
     askedRow_ = {};
     askedStart_ = {};
     askedRows_ = {};
     heldAsked_ = {};
     heldLeads_ = {};
+    leanWritten_ = {};
     heldDepthEnd_ = {};
     leadHeadInfo_ = {};
     heldByStart_ = {};
@@ -394,8 +398,11 @@ void GeneratorRun::buildLeadProof(int slot, int head) {
         return;
     }
     const int slots = static_cast<int>(slotMethod_.size());
-    std::vector<std::size_t> marked;
-    std::vector<LeadProofEntry> ownRows;
+    // (Scratch lists of the run's, kept between calls so that a list costs no allocation.)
+    std::vector<std::size_t>& marked = proofMarked_;
+    std::vector<LeadProofEntry>& ownRows = proofOwnRows_;
+    marked.clear();
+    ownRows.clear();
     int finishAt = 0;
     const int crus = crusAmong(lead, body.width);
     // Every lead head but the touch's start row is rung before a body from it, so a lead end
@@ -1341,6 +1348,20 @@ bool GeneratorRun::searchHeldLeadsAs() {
         bool metAtLeadEnd = false;
         const auto finishes = static_cast<int>(finishMark());
         HeldLead* next = lead + (top + 1); // the record after the deepest lead's
+        // The leads written out for the last evaluation, by their choices: a search in depth
+        // never comes back to the same choices for the leads up to one unless none of them
+        // has changed since, so the stacks are written again from the first lead whose
+        // choice differs.
+        std::uint16_t* const writtenChoice = leanWritten_.data();
+        int writtenTop = -1;
+        const auto cleanUpTo = [&](int upTo) {
+            int clean = 0;
+            const int same = std::min(upTo, writtenTop);
+            while (clean <= same && writtenChoice[clean] == lead[clean].choice) ++clean;
+            for (int j = clean; j <= upTo; ++j) writtenChoice[j] = lead[j].choice;
+            writtenTop = upTo;
+            return clean;
+        };
         // Lead top + 1 begins at lead head h: its record, and the body counted as begun.
         const auto beginLead = [&](int h) {
             ++top;
@@ -1411,6 +1432,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 leadIsTrue_ = false;
                 if (reached >= genMin) {
                     // Its rows are written out for the evaluation, with the stacks.
+                    const int clean = cleanUpTo(top);
                     writeOut(top);
                     const std::uint16_t* const rowsOf = rowsFrom(head);
                     for (int i = 0; i < finishAt; ++i) {
@@ -1420,8 +1442,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     }
                     const int entry = rows;
                     rows = reached;
-                    leave(counters(), 0, false, false, finishRow);
-                    writeBack(top, 0, true);
+                    leave(counters(), clean, false, false, finishRow);
+                    writeBack(top, clean, true);
                     comeRound(loopCrus(d0, top));
                     tried = rowsTried - endsTried - width * proved;
                     heldFailuresToEvent_ = failuresToEvent();
@@ -1606,14 +1628,15 @@ bool GeneratorRun::searchHeldLeadsAs() {
                         continue;
                     }
                     // The touch comes round.
+                    const int clean = cleanUpTo(top);
                     writeOut(top);
-                    leave(counters(), 0, true, true, row);
-                    writeBack(top, 0, false);
+                    leave(counters(), clean, true, true, row);
+                    writeBack(top, clean, false);
                     const bool stop = evaluateAtLeadEnd(top);
                     readBack();
                     assert(rows == r + 1 && looseRowsRung_ == 0);
                     if (stop) {
-                        writeBack(top, 0, false);
+                        writeBack(top, top, false);
                         return true;
                     }
                     takeBack(top);

@@ -16,9 +16,12 @@ a failing seed are kept in the work folder.
     tools/generator-sweep.py build/app/tollmarch-cli 0 500 --inherit
     tools/generator-sweep.py build/app/tollmarch-cli 0 500 --inherit --made-up
     tools/generator-sweep.py build/app/tollmarch-cli 0 500 --tenors-together
+    tools/generator-sweep.py build/app/tollmarch-cli 0 500 --minor
 
 With --tenors-together the settings are those of Major searches with the tenors kept together
 and no rows excluded, which the generator's lean whole-lead loop runs.
+With --minor they are Minor searches in one method finishing at the start row, whose lean
+loop reads its lists as bits.
 """
 import argparse
 import glob
@@ -197,6 +200,38 @@ def tenors_together(rng):
     return settings_text(s)
 
 
+def minor(rng):
+    """Minor in one method, calls by position, no rows marked and finishing at the start row:
+    the searches whose lean whole-lead loop reads its lists as bits, with the settings that
+    change what it meets (lengths and their limits, opening calls, rotations, criteria,
+    named rows, a stop by failures, limits on the calls, windows for singles)."""
+    method = rng.choice(METHODS[6])
+    s = ["stage = 6", f"method = {method}",
+         "bob-positions = " + rng.choice(["all", "all", positions(rng)]),
+         "single-positions = " + rng.choice(["all", "none", positions(rng)])]
+    low = rng.choice([60, 200, 360, 720, 720])
+    s.append(f"min-length = {low}\nmax-length = {low + rng.choice([0, 0, 23, 24, 100, 360])}")
+    sometimes(rng, s, 0.1, lambda: "opening-calls = " +
+              "".join(rng.choice("pbs") for _ in range(rng.randint(1, 4))))
+    sometimes(rng, s, 0.4, lambda: "rotations = no")
+    sometimes(rng, s, 0.2, lambda: "snap-finish = no")
+    sometimes(rng, s, 0.2, lambda: "output = all-part-ends")
+    sometimes(rng, s, 0.1, lambda: "lengths = " + rng.choice(["even", "odd"]))
+    sometimes(rng, s, 0.2, lambda: "rows-ending = " + rng.choice(["456 count", "65 count"]))
+    if rng.random() < 0.2:
+        s.append("criterion = " + rng.choice(["increasing-crus", "minimum-crus",
+                                              "increasing-user-rows"]))
+    sometimes(rng, s, 0.15, lambda: f"stop = failures\nfailures = {rng.randint(1, 200000)}")
+    sometimes(rng, s, 0.2, lambda: f"bobs-limit = {rng.randint(0, 12)}")
+    sometimes(rng, s, 0.2, lambda: f"singles-limit = {rng.randint(0, 4)}")
+    if rng.random() < 0.15:
+        a = rng.randint(0, 400)
+        s.append(f"single-windows = {a}-{a + rng.randint(0, 300)}" +
+                 rng.choice(["", f" {a + 400}-{a + 600}"]))
+    s.append(f"solutions = {rng.choice([10, 50, 200])}")
+    return settings_text(s)
+
+
 def made_up_text(rng):
     """A short composition of one of the sweep's methods: its plain course, or a few lines of
     calls under column headings (true or not; a false opening is refused), now and then
@@ -350,6 +385,8 @@ def main():
                         help="inherited openings from the example compositions")
     parser.add_argument("--tenors-together", action="store_true",
                         help="Major searches with the tenors together (the lean loop's)")
+    parser.add_argument("--minor", action="store_true",
+                        help="Minor searches in one method (the lean loop's with its lists as bits)")
     parser.add_argument("--made-up", action="store_true",
                         help="with --inherit: short texts of the sweep's methods, not the examples")
     parser.add_argument("--seconds", type=int, default=2, help="time limit of each search")
@@ -369,7 +406,8 @@ def main():
     for seed in range(args.first, args.end):
         rng = random.Random(seed)
         settings = (inherited(rng, examples, args.made_up) if args.inherit
-                    else tenors_together(rng) if args.tenors_together else own_options(rng))
+                    else tenors_together(rng) if args.tenors_together
+                    else minor(rng) if args.minor else own_options(rng))
         for line in ring_back(args.cli, settings, folder, seed, args.seconds):
             print(line, flush=True)
             failed += 1
