@@ -1265,7 +1265,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         // The first mark in the touch that the list of lead head h names, from its lead end
         // or (`body`) from the body's first row: as twice its row and 1 for the finish mark,
         // the least of those named; when none is, twice kLeanBeyond.
-        constexpr unsigned kNoneMet = 2u * kLeanBeyond;
+        static constexpr unsigned kNoneMet = 2u * kLeanBeyond;
         const auto firstMetBits = [&heldSet, bitLists](int h, bool body) {
             const LeanBits& b = bitLists[h];
             std::uint64_t m0 = static_cast<std::uint64_t>(heldSet) & b.names[0];
