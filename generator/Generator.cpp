@@ -16,6 +16,7 @@
 #include "language/ParserText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -1205,24 +1206,43 @@ GeneratorRun::LeadBodyRows* GeneratorRun::leadBodyTable(const MethodRecord& m, i
 }
 
 void GeneratorRun::fillLeadRows(LeadBodyRows& body, int head) {
+    fillLeadRows(body, &head, 1);
+}
+
+// The rows of up to kFillTogether leads at once: each row is a table read that waits on the
+// one before, so the leads' reads are made side by side rather than one lead's after another.
+void GeneratorRun::fillLeadRows(LeadBodyRows& body, const int* heads, int count) {
+    assert(count >= 1 && count <= kFillTogether);
     const StageTables& st = *st_;
-    std::uint16_t* out = body.rows.get() + static_cast<std::ptrdiff_t>(head) * body.stride;
     const int width = body.width, calls = body.calls;
-    int row = head;
-    for (int i = 0; i < width; ++i)
-        out[i] = static_cast<std::uint16_t>(
-            row = st.transition(body.codes[static_cast<std::size_t>(i)], row));
-    for (int t = 0; t < 3 && calls > 0; ++t) {
-        int end = row;
-        for (int j = 0; j < calls; ++j) {
-            const int at = width + t * calls + j;
-            out[at] = static_cast<std::uint16_t>(
-                end = st.transition(body.codes[static_cast<std::size_t>(at)], end));
-            out[at + 3 * calls] =
-                tenorsApart_.empty() ? 0 : tenorsApart_[static_cast<std::size_t>(end)];
+    std::array<std::uint16_t*, kFillTogether> out{};
+    std::array<int, kFillTogether> row{};
+    for (int k = 0; k < count; ++k) {
+        const auto kk = static_cast<std::size_t>(k);
+        out[kk] = body.rows.get() + static_cast<std::ptrdiff_t>(heads[k]) * body.stride;
+        row[kk] = heads[k];
+    }
+    for (int i = 0; i < width; ++i) {
+        const int code = body.codes[static_cast<std::size_t>(i)];
+        for (int k = 0; k < count; ++k) {
+            const auto kk = static_cast<std::size_t>(k);
+            out[kk][i] = static_cast<std::uint16_t>(row[kk] = st.transition(code, row[kk]));
         }
     }
-    body.filled[static_cast<std::size_t>(head)] = 1;
+    for (int t = 0; t < 3 && calls > 0; ++t) {
+        std::array<int, kFillTogether> end = row;
+        for (int j = 0; j < calls; ++j) {
+            const int at = width + t * calls + j;
+            const int code = body.codes[static_cast<std::size_t>(at)];
+            for (int k = 0; k < count; ++k) {
+                const auto kk = static_cast<std::size_t>(k);
+                out[kk][at] = static_cast<std::uint16_t>(end[kk] = st.transition(code, end[kk]));
+                out[kk][at + 3 * calls] =
+                    tenorsApart_.empty() ? 0 : tenorsApart_[static_cast<std::size_t>(end[kk])];
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) body.filled[static_cast<std::size_t>(heads[k])] = 1;
 }
 
 void GeneratorRun::withdrawTo(int count) {

@@ -350,6 +350,8 @@ private:
     LeadBodyRows* leadBodyTable(const MethodRecord& method, int record, int lastChange,
                                 bool now = false);
     void fillLeadRows(LeadBodyRows& body, int head);
+    static constexpr int kFillTogether = 8;
+    void fillLeadRows(LeadBodyRows& body, const int* heads, int count);
     /// The entries of the lead from lead head `head`: the body's rows, the rows of the plain,
     /// bob and single lead ends, then for each of those 1 where it parts the tenors.
     const std::uint16_t* leadRowsFrom(LeadBodyRows& body, int head) {

@@ -110,6 +110,16 @@ void GeneratorRun::startLeadProofs() {
         const int head = headRow_[next];
         for (int slot = 0; slot < slots; ++slot) {
             LeadBodyRows& body = leadBodies_[static_cast<std::size_t>(slotMethod_[slot])];
+            // The rows of the lead heads found so far, several at once.
+            if (!body.filled[static_cast<std::size_t>(head)]) {
+                std::array<int, kFillTogether> ahead{};
+                int count = 0;
+                const std::size_t end = std::min(headRow_.size(), next + 4 * kFillTogether);
+                for (std::size_t k = next; k < end && count < kFillTogether; ++k)
+                    if (!body.filled[headRow_[k]])
+                        ahead[static_cast<std::size_t>(count++)] = headRow_[k];
+                fillLeadRows(body, ahead.data(), count);
+            }
             const std::uint16_t* lead = leadRowsFrom(body, head);
             for (int type = 0; type < 3; ++type) {
                 if (!typeOffered[static_cast<std::size_t>(type)]) continue;
