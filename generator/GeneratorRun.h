@@ -518,7 +518,10 @@ private:
         std::uint8_t key[64 * kBitWords];
     };
     std::vector<LeanBits> leanBitLists_;
-    std::vector<std::uint16_t> leanWritten_; ///< the lean loop's leads last written out
+    /// The lean loop's leads last written out: their choices, and the rows of their lead
+    /// ends written (-1: none).
+    std::vector<std::uint16_t> leanWritten_;
+    std::vector<std::int32_t> leanWrittenRow_;
     /// The mark's bit for the finish mark (always set) in a lean run with bits.
     int leanFinishBit_ = 0;
     /// The marks past the leads' own in leadHeld_: one always set (it ends every list), then

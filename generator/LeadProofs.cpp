@@ -237,6 +237,7 @@ void GeneratorRun::startLeadProofs() {
     if (heldSearch_) {
         heldLeads_.assign(static_cast<std::size_t>(kMaxNodes) + 1, HeldLead{});
         leanWritten_.assign(static_cast<std::size_t>(kMaxNodes) + 1, 0);
+        leanWrittenRow_.assign(static_cast<std::size_t>(kMaxNodes) + 1, -1);
         // For each lead, the first from it on whose schedule does not offer the method first.
         heldDepthEnd_.assign(static_cast<std::size_t>(kMaxNodes) + 2, kMaxNodes + 1);
         for (int d = kMaxNodes; d >= 1; --d)
@@ -384,6 +385,7 @@ void GeneratorRun::releaseLeadProofs() {
     heldAsked_ = {};
     heldLeads_ = {};
     leanWritten_ = {};
+    leanWrittenRow_ = {};
     heldDepthEnd_ = {};
     leadHeadInfo_ = {};
     heldByStart_ = {};
@@ -994,6 +996,9 @@ bool GeneratorRun::searchHeldLeadsAs() {
     // from lead `clean` on (those before it are as they were last written): `topHeld`, the
     // body of the deepest is held; `topCall`, its lead end has been chosen. `row` is the
     // row last rung or tried.
+    // (The lean loop's records keep their own choice and lead-end mark, from which the
+    // steps' choice and rows rung are found here; see the lean loop.)
+    const int leanRows0 = rowsRung_;
     const auto leave = [&, this](const Counters& c, int clean, bool topHeld, bool topCall,
                                  int row) {
         sync(c);
@@ -1007,6 +1012,9 @@ bool GeneratorRun::searchHeldLeadsAs() {
             from > 0 ? lead[from - 1].singlesBefore + (lead[from - 1].type == kSingle) : 0;
         for (int j = from; j <= top; ++j) {
             HeldLead& L = lead[j];
+            const int entry = kLean ? leanRows0 + j * (width + 1) : L.entry;
+            const int choice =
+                kLean ? info[L.head].place * 6 + 1 + L.choice - 4 * L.head : L.choice;
             const auto d = static_cast<std::size_t>(d0 + j);
             const bool isHeld = j < top || topHeld;
             MethodNode& e = methodNodes_[d];
@@ -1014,7 +1022,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
             e.half = j % 2 == 0 ? -h0 : h0;
             e.methods = schedule_[d];
             e.entryRow = headRow_[L.head];
-            e.entryCount = L.entry;
+            e.entryCount = entry;
             e.bodyStart = 0;
             e.tableHead = isHeld ? e.entryRow : -1;
             e.tableMethod = method;
@@ -1029,13 +1037,13 @@ bool GeneratorRun::searchHeldLeadsAs() {
             L.leadNumber = static_cast<std::uint16_t>(number);
             CallNode& n = callNodes_[static_cast<std::size_t>(c0 + 1 + j)];
             const LeadHeadInfo& ends = info[L.head];
-            const std::uint8_t* const offered = choices + (L.choice / 6) * 6;
-            n.nextChoice = L.choice % 6;
+            const std::uint8_t* const offered = choices + (choice / 6) * 6;
+            n.nextChoice = choice % 6;
             n.choice = {0, offered[1], offered[2], offered[3], 0};
             // This loop moves past no choice it has not tried: the one tried last is rung.
             n.type = n.choice[static_cast<std::size_t>(std::clamp(n.nextChoice - 1, 1, 4))];
             n.entryRow = ends.last;
-            n.entryCount = L.entry + width;
+            n.entryCount = entry + width;
             n.method = method;
             n.leadNumber = number;
             n.obsPlace = ends.place;
@@ -1316,53 +1324,12 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     return false;
             return true;
         };
-        // The leads as the rest of the program reads them (before leave() and writeBack()):
-        // their records whole, and the row states and rows in order of the lead ends rung.
-        const auto writeOut = [&](int upTo) {
-            for (int j = 0; j <= upTo; ++j) {
-                HeldLead& L = lead[j];
-                if (!keepTypes)
-                    L.type = L.entry != spareMark
-                                 ? static_cast<std::uint8_t>(ends[L.choice - 1].offer & 3)
-                                 : static_cast<std::uint8_t>(kNoChoice);
-                L.entry = rows0 + j * step; // (its mark is made again by takeBack)
-                L.apart = 0;
-                L.choice =
-                    static_cast<std::uint16_t>(info[L.head].place * 6 + 1 + L.choice - 4 * L.head);
-                if (L.type != kNoChoice) {
-                    const int row = endRowOf(L, L.type);
-                    const int r = L.entry + width;
-                    state[row] = endMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
-                    rung[r + 1] = row;
-                }
-            }
-            assert(marksAgree());
-        };
-        // After an evaluation the loop goes on with its own records.
-        const auto takeBack = [&](int upTo) {
-            for (int j = 0; j <= upTo; ++j) {
-                HeldLead& L = lead[j];
-                L.choice = static_cast<std::uint16_t>(4 * L.head + L.choice % 6 - 1);
-                L.entry = spareMark;
-                if (L.type != kNoChoice) {
-                    state[endRowOf(L, L.type)] = 0;
-                    L.entry = info[L.head].endHead[static_cast<std::size_t>(L.type - kPlain)];
-                }
-            }
-        };
-
-        // The first entry met in the next body's list, when its lead end found it: a lead or
-        // lead head in the touch, the finish mark, or the mark that ends the list.
-        const std::uint16_t* met = nullptr;
-        unsigned metKey = kNoneMet; // (with bits, in place of `met`)
-        bool metAtLeadEnd = false;
-        const auto finishes = static_cast<int>(finishMark());
-        HeldLead* next = lead + (top + 1); // the record after the deepest lead's
-        // The leads written out for the last evaluation, by their choices: a search in depth
-        // never comes back to the same choices for the leads up to one unless none of them
-        // has changed since, so the stacks are written again from the first lead whose
-        // choice differs.
+        // The leads last written out, by their choices (and the lead-end rows written for
+        // them): a search in depth never comes back to the same choices for the leads up to
+        // one unless none of them has changed since, so the stacks are written again from
+        // the first lead whose choice differs.
         std::uint16_t* const writtenChoice = leanWritten_.data();
+        std::int32_t* const writtenRow = leanWrittenRow_.data();
         int writtenTop = -1;
         const auto cleanUpTo = [&](int upTo) {
             int clean = 0;
@@ -1372,6 +1339,45 @@ bool GeneratorRun::searchHeldLeadsAs() {
             writtenTop = upTo;
             return clean;
         };
+        // The leads as the rest of the program reads them (before leave() and writeBack()),
+        // from the first whose choice has changed since they were last written out (see
+        // cleanUpTo; returns it): their lead-end types where nothing counts the calls, and
+        // the row states and rows in order of the lead ends rung. Those written before for
+        // leads from there on are cleared first. (The records keep their own form: leave()
+        // finds the steps' choices and rows rung from them.) Between write-outs the loop
+        // reads none of these row states, only its marks.
+        const auto writeOut = [&](int upTo) {
+            const int before = writtenTop;
+            const int clean = cleanUpTo(upTo);
+            for (int j = clean; j <= before; ++j)
+                if (const int row = writtenRow[j]; row >= 0) state[row] = 0;
+            for (int j = clean; j <= upTo; ++j) {
+                HeldLead& L = lead[j];
+                if (!keepTypes)
+                    L.type = L.entry != spareMark
+                                 ? static_cast<std::uint8_t>(ends[L.choice - 1].offer & 3)
+                                 : static_cast<std::uint8_t>(kNoChoice);
+                L.apart = 0;
+                writtenRow[j] = -1;
+                if (L.type != kNoChoice) {
+                    const int row = endRowOf(L, L.type);
+                    const int r = rows0 + j * step + width;
+                    state[row] = endMark | ((r & 1) ? rowbits::kRungAtBack : rowbits::kRungAtHand);
+                    rung[r + 1] = row;
+                    writtenRow[j] = row;
+                }
+            }
+            assert(marksAgree());
+            return clean;
+        };
+
+        // The first entry met in the next body's list, when its lead end found it: a lead or
+        // lead head in the touch, the finish mark, or the mark that ends the list.
+        const std::uint16_t* met = nullptr;
+        unsigned metKey = kNoneMet; // (with bits, in place of `met`)
+        bool metAtLeadEnd = false;
+        const auto finishes = static_cast<int>(finishMark());
+        HeldLead* next = lead + (top + 1); // the record after the deepest lead's
         // Lead top + 1 begins at lead head h: its record, and the body counted as begun.
         const auto beginLead = [&](int h) {
             ++top;
@@ -1442,8 +1448,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 leadIsTrue_ = false;
                 if (reached >= genMin) {
                     // Its rows are written out for the evaluation, with the stacks.
-                    const int clean = cleanUpTo(top);
-                    writeOut(top);
+                    const int clean = writeOut(top);
                     const std::uint16_t* const rowsOf = rowsFrom(head);
                     for (int i = 0; i < finishAt; ++i) {
                         state[rowsOf[i]] =
@@ -1459,12 +1464,14 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     heldFailuresToEvent_ = failuresToEvent();
                     if (stopRequested.load(std::memory_order_relaxed)) return false;
                     for (int i = 0; i < finishAt; ++i) state[rowsOf[i]] = 0;
-                    takeBack(top);
                     rows = entry;
                 }
                 --top;
                 --next;
-                if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
+                if (top < 0 && c0 == baseCallDepth_) {
+                    writeOut(top); // (clears the lead-end rows written before)
+                    return searchExhausted(counters(), 0, 0);
+                }
             } else if (k > 0 || last <= width) {
                 // False at row k, or at the first row beyond the length limit.
                 const int at = k > 0 ? k : last;
@@ -1483,7 +1490,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
                 }
                 --top;
                 --next;
-                if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
+                if (top < 0 && c0 == baseCallDepth_) {
+                    writeOut(top); // (clears the lead-end rows written before)
+                    return searchExhausted(counters(), 0, 0);
+                }
             } else {
                 holdBody(head);
                 if (j >= callEnd) [[unlikely]] {
@@ -1502,8 +1512,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
             // --- The call step: withdraw the last lead end if it is to go, then the next one.
             for (;;) {
                 if (withdraw) {
-                    if (top < 0) [[unlikely]]
+                    if (top < 0) [[unlikely]] {
+                        writeOut(top);
                         return handBackToCallStep(0, 0);
+                    }
                     HeldLead& was = next[-1];
                     rungMark[was.entry] = 0;
                     was.entry = spareMark;
@@ -1524,7 +1536,10 @@ bool GeneratorRun::searchHeldLeadsAs() {
                     assert(rows == rows0 + top * step);
                     --top;
                     --next;
-                    if (top < 0 && c0 == baseCallDepth_) return searchExhausted(counters(), 0, 0);
+                    if (top < 0 && c0 == baseCallDepth_) {
+                        writeOut(top); // (clears the lead-end rows written before)
+                        return searchExhausted(counters(), 0, 0);
+                    }
                     continue;
                 }
                 ++L.choice;
@@ -1638,8 +1653,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
                         continue;
                     }
                     // The touch comes round.
-                    const int clean = cleanUpTo(top);
-                    writeOut(top);
+                    const int clean = writeOut(top);
                     leave(counters(), clean, true, true, row);
                     writeBack(top, clean, false);
                     const bool stop = evaluateAtLeadEnd(top);
@@ -1649,7 +1663,6 @@ bool GeneratorRun::searchHeldLeadsAs() {
                         writeBack(top, top, false);
                         return true;
                     }
-                    takeBack(top);
                     continue;
                 }
                 // A lead end that parts the tenors beyond the limit fails whatever the row holds.
@@ -1669,8 +1682,8 @@ bool GeneratorRun::searchHeldLeadsAs() {
             }
         }
         // The next body cannot be proved here: the method step rings it.
-        if (top < 0) return false;
         writeOut(top);
+        if (top < 0) return false;
         leave(counters(), 0, true, true, headRow_[static_cast<std::size_t>(head)]);
         writeBack(top, 0, true);
         return false;
