@@ -1340,12 +1340,12 @@ bool GeneratorRun::searchHeldLeadsAs() {
             return clean;
         };
         // The leads as the rest of the program reads them (before leave() and writeBack()),
-        // from the first whose choice has changed since they were last written out (see
-        // cleanUpTo; returns it): their lead-end types where nothing counts the calls, and
-        // the row states and rows in order of the lead ends rung. Those written before for
-        // leads from there on are cleared first. (The records keep their own form: leave()
-        // finds the steps' choices and rows rung from them.) Between write-outs the loop
-        // reads none of these row states, only its marks.
+        // from the first whose choice has changed since they were last written out, which
+        // is returned: their lead-end types where nothing counts the calls, and the row
+        // states and rows in order of the lead ends rung, those written before for the leads
+        // from there on being cleared first. (The records keep their own form: leave() finds
+        // the steps' choices and rows rung from them.) Between write-outs the loop reads
+        // none of these row states, only its marks; every way out of it writes out.
         const auto writeOut = [&](int upTo) {
             const int before = writtenTop;
             const int clean = cleanUpTo(upTo);
