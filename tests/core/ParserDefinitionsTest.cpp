@@ -229,6 +229,21 @@ TEST_F(ParserDefinitions, Equates) {
     }
 }
 
+// A notation that compiles part way ("5" of "5+") is no call definition either, and must
+// leave the group as it was: here the defaults record that a later call definition hands to
+// the method selected, whose single would otherwise have become 58.
+TEST_F(ParserDefinitions, ACallDefinitionThatFailsPartWayLeavesItsGroupAlone) {
+    parser.parseComposition("major b=4 bristol");
+    expectClean();
+    const int single = model.methods[1].changes.at(slot::kLeadEnd + slot::kSingle);
+    const int bob = model.methods[1].changes.at(slot::kLeadEnd + slot::kBob);
+    parser.parseComposition("major s=5+ b=4 bristol");
+    expectClean();
+    EXPECT_EQ(kindOf("s=5+"), "Gfixeddef");
+    EXPECT_EQ(model.methods[1].changes.at(slot::kLeadEnd + slot::kSingle), single);
+    EXPECT_EQ(model.methods[1].changes.at(slot::kLeadEnd + slot::kBob), bob);
+}
+
 TEST_F(ParserDefinitions, EquateValuesOutOfRangeLeaveTheWordToLaterRecognisers) {
     struct Case {
         const char* word;
