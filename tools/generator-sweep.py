@@ -161,6 +161,36 @@ def own_options(rng):
     return settings_text(s)
 
 
+def call_limits(rng, s, most_bobs, latest, longest, second):
+    """Limits on the bobs and singles, and sometimes a window for singles starting at
+    `latest` rows at the most and up to `longest` rows long, with a second window `second`
+    rows (from, to) after the first's start."""
+    sometimes(rng, s, 0.2, lambda: f"bobs-limit = {rng.randint(0, most_bobs)}")
+    sometimes(rng, s, 0.2, lambda: f"singles-limit = {rng.randint(0, 4)}")
+    if rng.random() < 0.15:
+        a = rng.randint(0, latest)
+        s.append(f"single-windows = {a}-{a + rng.randint(0, longest)}" +
+                 rng.choice(["", f" {a + second[0]}-{a + second[1]}"]))
+
+
+def lean_options(rng, s, counted_rows, increasing=False):
+    """The settings of a lean-loop search that change what it meets beyond its calls and
+    lengths: opening calls, rotations, snap finishes, every part end shown, even or odd
+    lengths, (with `increasing`) increasing lengths, rows counted and a criterion."""
+    sometimes(rng, s, 0.1, lambda: "opening-calls = " +
+              "".join(rng.choice("pbs") for _ in range(rng.randint(1, 4))))
+    sometimes(rng, s, 0.4, lambda: "rotations = no")
+    sometimes(rng, s, 0.2, lambda: "snap-finish = no")
+    sometimes(rng, s, 0.2, lambda: "output = all-part-ends")
+    sometimes(rng, s, 0.1, lambda: "lengths = " + rng.choice(["even", "odd"]))
+    if increasing:
+        sometimes(rng, s, 0.1, lambda: "increasing-lengths = yes")
+    sometimes(rng, s, 0.2, lambda: "rows-ending = " + rng.choice(counted_rows))
+    if rng.random() < 0.2:
+        s.append("criterion = " + rng.choice(["increasing-crus", "minimum-crus",
+                                              "increasing-user-rows"]))
+
+
 def tenors_together(rng):
     """Major with the tenors together, calls by position and no rows marked (excluded or
     crossed): the searches of the lean whole-lead loop, with the settings that change what it
@@ -175,28 +205,13 @@ def tenors_together(rng):
     sometimes(rng, s, 0.2, lambda: "starting-change = 1" + "".join(rng.sample("234567", 6)) + "8")
     sometimes(rng, s, 0.2, lambda: "finishing-change = " + rng.choice(
         ["12436587", "13254768", "21345678", "1" + "".join(rng.sample("234567", 6)) + "8"]))
-    sometimes(rng, s, 0.1, lambda: "opening-calls = " +
-              "".join(rng.choice("pbs") for _ in range(rng.randint(1, 4))))
-    sometimes(rng, s, 0.4, lambda: "rotations = no")
-    sometimes(rng, s, 0.2, lambda: "snap-finish = no")
-    sometimes(rng, s, 0.2, lambda: "output = all-part-ends")
-    sometimes(rng, s, 0.1, lambda: "lengths = " + rng.choice(["even", "odd"]))
-    sometimes(rng, s, 0.1, lambda: "increasing-lengths = yes")
-    sometimes(rng, s, 0.2, lambda: "rows-ending = " + rng.choice(["5678 count", "65 count"]))
-    if rng.random() < 0.2:
-        s.append("criterion = " + rng.choice(["increasing-crus", "minimum-crus",
-                                              "increasing-user-rows"]))
+    lean_options(rng, s, ["5678 count", "65 count"], increasing=True)
     sometimes(rng, s, 0.1, lambda: "require = " + rng.choice(["queens", "back-rounds"]))
     sometimes(rng, s, 0.15, lambda: f"stop = failures\nfailures = {rng.randint(1, 200000)}")
     s.append(f"solutions = {rng.choice([10, 50, 200])}")
     # Later additions, drawn last so that the settings above stay as they were for each seed:
     # limits on the calls and windows for singles, which the lean loop now keeps as well.
-    sometimes(rng, s, 0.2, lambda: f"bobs-limit = {rng.randint(0, 20)}")
-    sometimes(rng, s, 0.2, lambda: f"singles-limit = {rng.randint(0, 4)}")
-    if rng.random() < 0.15:
-        a = rng.randint(0, 600)
-        s.append(f"single-windows = {a}-{a + rng.randint(0, 400)}" +
-                 rng.choice(["", f" {a + 500}-{a + 900}"]))
+    call_limits(rng, s, 20, 600, 400, (500, 900))
     return settings_text(s)
 
 
@@ -211,23 +226,9 @@ def minor(rng):
          "single-positions = " + rng.choice(["all", "none", positions(rng)])]
     low = rng.choice([60, 200, 360, 720, 720])
     s.append(f"min-length = {low}\nmax-length = {low + rng.choice([0, 0, 23, 24, 100, 360])}")
-    sometimes(rng, s, 0.1, lambda: "opening-calls = " +
-              "".join(rng.choice("pbs") for _ in range(rng.randint(1, 4))))
-    sometimes(rng, s, 0.4, lambda: "rotations = no")
-    sometimes(rng, s, 0.2, lambda: "snap-finish = no")
-    sometimes(rng, s, 0.2, lambda: "output = all-part-ends")
-    sometimes(rng, s, 0.1, lambda: "lengths = " + rng.choice(["even", "odd"]))
-    sometimes(rng, s, 0.2, lambda: "rows-ending = " + rng.choice(["456 count", "65 count"]))
-    if rng.random() < 0.2:
-        s.append("criterion = " + rng.choice(["increasing-crus", "minimum-crus",
-                                              "increasing-user-rows"]))
+    lean_options(rng, s, ["456 count", "65 count"])
     sometimes(rng, s, 0.15, lambda: f"stop = failures\nfailures = {rng.randint(1, 200000)}")
-    sometimes(rng, s, 0.2, lambda: f"bobs-limit = {rng.randint(0, 12)}")
-    sometimes(rng, s, 0.2, lambda: f"singles-limit = {rng.randint(0, 4)}")
-    if rng.random() < 0.15:
-        a = rng.randint(0, 400)
-        s.append(f"single-windows = {a}-{a + rng.randint(0, 300)}" +
-                 rng.choice(["", f" {a + 400}-{a + 600}"]))
+    call_limits(rng, s, 12, 400, 300, (400, 600))
     s.append(f"solutions = {rng.choice([10, 50, 200])}")
     return settings_text(s)
 
