@@ -522,8 +522,8 @@ private:
     /// ends written (-1: none).
     std::vector<std::uint16_t> leanWritten_;
     std::vector<std::int32_t> leanWrittenRow_;
-    /// The mark's bit for the finish mark (always set) in a lean run with bits.
-    int leanFinishBit_ = 0;
+    /// The finish mark's bit (always set) in a lean run with bits: the one past the leads'.
+    int leanFinishBit() const { return leadHeads_; }
     /// The marks past the leads' own in leadHeld_: one always set (it ends every list), then
     /// one for each lead head whose row is rung, which the lean loop keeps while it runs, the
     /// finish mark (always set, it ends a lean list at its body's finish row) and a spare

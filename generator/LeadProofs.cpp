@@ -884,8 +884,7 @@ void GeneratorRun::buildLeanProof(int head) {
 // mark at row 0: a lead end into it is found at its row, as from the list at 0.
 void GeneratorRun::buildLeanBits() {
     const auto heads = static_cast<std::size_t>(leadHeads_);
-    leanFinishBit_ = leadHeads_;
-    const auto finishBit = static_cast<std::size_t>(leanFinishBit_);
+    const auto finishBit = static_cast<std::size_t>(leanFinishBit());
     const int startHead = headNumber_[static_cast<std::size_t>(startRow_)];
     const std::size_t startRowMark = startHead >= 0
                                          ? alwaysSetMark_ + 1 + static_cast<std::size_t>(startHead)
@@ -1212,10 +1211,11 @@ bool GeneratorRun::searchHeldLeadsAs() {
     };
 
     // The leads held as bits, where the lists have them too. A body whose list's bits meet
-    // none of them meets no lead held; one that meets some has its list read as before.
+    // none of them meets no lead held; one that meets some has its list read as before. (The
+    // lean loop keeps its own, with its lists as bits.)
     const std::uint64_t* const bits = proofBits_.data();
     std::array<std::uint64_t, kBitWords> heldWords{};
-    if constexpr (kBits) {
+    if constexpr (kBits && !kLean) {
         static_assert(kBitWords == 2);
         for (int h = 0; h < leadHeads_; ++h)
             if (held[h] != 0)
@@ -1278,7 +1278,7 @@ bool GeneratorRun::searchHeldLeadsAs() {
         if constexpr (kBits) {
             for (int h = 0; h < leadHeads_; ++h)
                 if (held[h] != 0) heldSet |= Bits{1} << h;
-            heldSet |= Bits{1} << leanFinishBit_;
+            heldSet |= Bits{1} << leanFinishBit();
         }
         // The first mark in the touch that the list of lead head h names, from its lead end
         // or (`body`) from the body's first row: as twice its row and 1 for the finish mark,
