@@ -493,7 +493,8 @@ private:
     /// reaches a lead head with the tenors as they were, reaches the finish row, or parts
     /// the tenors beyond the limit, no row carries a static mark, and a lead head lies in
     /// at most two bodies on average (Surprise Major with the tenors together, Plain Bob
-    /// Minor; not Surprise Minor, whose lead heads lie in three). It proves a lead end and
+    /// Minor) or its lists are read as bits (leanBits_: Surprise Minor, whose lead heads lie
+    /// in three). It proves a lead end and
     /// the body after it as one lead, from one list, as a lead-by-lead search does, and
     /// keeps for each lead only its lead head, the choice it has reached, the lead-end type
     /// it rang and that row's mark: the row states and the rows in order of its lead ends,

@@ -24,10 +24,11 @@
 // A lead end's row is a lead head, and is tested in the row states and against the bodies
 // held that hold it. On Major with the tenors together a lead head lies in less than one body
 // on average, in Plain Bob Minor in one, and the short list of those bodies is read. Where
-// lead heads lie in more (three in Surprise Minor), the bodies held instead mark those of
-// their rows that the lists read (kInHeldBody) while they are held, so that the lead end's
-// row state alone decides. With at most 128 leads (Minor) a body's list is first tested as
-// two words of bits against the leads held.
+// lead heads lie in more (three in Surprise Minor), the lean loop reads its lists as bits
+// where there are fewer than 128 lead heads (see leanBits_); otherwise the bodies held mark
+// those of their rows that the lists read (kInHeldBody) while they are held, so that the
+// lead end's row state alone decides, and with at most 128 leads a body's list is first
+// tested as two words of bits against the leads held.
 
 #include "generator/GeneratorRun.h"
 
