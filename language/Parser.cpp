@@ -442,12 +442,20 @@ MethodRecord& Parser::method(int record) {
     return model_.methods[record];
 }
 
+// Compiled apart and kept only when the whole notation compiles: one that fails part way
+// ("s=5+", which is then read as a fixed definition) leaves the changes and the slot as they
+// were, so a word that is not a call definition changes no call group.
 bool Parser::compile(std::string_view text, ChangeArray& changes, int& slot) {
+    ChangeArray compiled = changes;
+    int next = slot;
     try {
-        return compileNotation(text, changes, slot, model_.stage);
+        if (!compileNotation(text, compiled, next, model_.stage)) return false;
     } catch (const CapacityExceeded&) {
         throw CapacityExceeded(std::string(kChangeArrayFull));
     }
+    changes = compiled;
+    slot = next;
+    return true;
 }
 
 int Parser::shiftedPlace(int place, bool single) const {

@@ -57,11 +57,7 @@ bool Parser::readCallDefinition() {
 
     MethodRecord& target = method(model_.equateTarget);
     int slot = key->group;
-    // Compiled apart first: a notation that fails part way ("s=5+", which is then read as a
-    // fixed definition) must leave the call group as it was.
-    ChangeArray changes = target.changes;
-    if (!compile(notation, changes, slot)) return false;
-    target.changes = changes;
+    if (!compile(notation, target.changes, slot)) return false;
     const int written = slot - key->group;
     if (target.callChangeCount != written) {
         target.callChangeCount = written;
